@@ -1,0 +1,146 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "package/package.h"
+#include "platform/bitmap.h"
+#include "platform/services.h"
+
+namespace launcher {
+
+// Text fields hold UTF-8 of at most (buffer size - 1) bytes, never cut inside a character.
+struct GlobalSettings {
+  int32_t logx = 0, logy = 0;
+  int32_t titlex = 0, titley = 0, titleWidth = 0, titleHeight = 0;
+  int32_t htmlHeadHeight = 0;
+  std::string title;            // 128
+  std::string firstUrl;         // 128
+  std::string notityTitle;      // 64
+  std::string clearFlashTitle;  // 64
+  std::string clearFlashMsg;    // 128
+  std::string versionUrl;       // 128
+  std::string exeUrl;           // 128
+  int32_t port = 80;
+  std::string server;    // 64
+  std::string version;   // 64
+  std::string closeMsg;  // 64
+  int32_t titleColor = 16777215;
+  int32_t loginCenterColor = 16777215;
+  int32_t minGameWidth = 800;
+  int32_t minGameHeight = 600;
+  std::string urlplatform;      // 255
+  std::string platform;         // 255
+  std::string gkey;             // 255
+  std::string skey;             // 255
+  std::string sign;             // 255, the signing secret: never printed or sent
+  std::string updatePublicKey;  // 255, the publisher's key for detached update signatures
+};
+
+struct LinkEntry {
+  std::string url;  // 256
+  int32_t x = 0, y = 0, width = 0, height = 0, type = 0;
+};
+
+struct MenuEntry {
+  std::string title;  // 32
+  int32_t type = 0, shortCut = 0;
+};
+
+struct GamePicEntry {
+  int32_t x = 0, y = 0, width = 0, height = 0, interval = 0, count = 0;
+};
+
+struct GameButtonEntry {
+  int32_t x = 0, y = 0, type = 0, image = 0, color = 16777215, shortCut = 0;
+  std::string title;  // 32
+  std::string url;    // 256
+  std::string tips;   // 32
+  int32_t picWidth = 0, picHeight = 0;
+};
+
+// The launcher background: the picture decoded from its entry, or an image in error state
+// when the entry's bytes are no picture (the window then has no size).
+struct BackgroundImage {
+  std::optional<Bitmap> bitmap;
+  bool ok() const { return bitmap.has_value() && !bitmap->empty(); }
+  int32_t Width() const { return ok() ? bitmap->width : 0; }
+  int32_t Height() const { return ok() ? bitmap->height : 0; }
+};
+
+// A text value longer than the record's buffer; it was cut, and the publisher's check says so.
+struct OversizedValue {
+  std::string section;
+  std::string key;
+  size_t bytes = 0;  // length of the value in the file, in UTF-8 bytes
+  size_t limit = 0;  // most bytes the record holds
+};
+
+// The package, the INI document of config/cg.txt and the record parsed from it.
+class LauncherConfig {
+ public:
+  explicit LauncherConfig(platform::Services& services);
+  ~LauncherConfig();
+  LauncherConfig(const LauncherConfig&) = delete;
+  LauncherConfig& operator=(const LauncherConfig&) = delete;
+
+  // Opens the archive appended to the running executable; on failure the message has been
+  // shown (or, where the client shows none, nothing) and the result is false.
+  bool OpenPackage();
+  // The same, on another executable file (the publisher's tool).
+  bool OpenPackageAt(const std::string& executable_path);
+
+  bool LoadIni(const std::string& entry_name);
+  bool ParseSettings();
+
+  // The stored value when the key exists in the section, else the default.
+  std::string GetString(const std::string& section, const std::string& key,
+                        const std::string& default_value) const;
+  // atoi of the stored value when the key exists (0 for an empty or unreadable value).
+  int32_t GetInt(const std::string& section, const std::string& key, int32_t default_value) const;
+
+  // Pictures of the package; a missing entry shows the picture message.
+  bool LoadImage(const std::string& entry_name, Bitmap& image);
+  bool LoadBackground(const std::string& entry_name, std::unique_ptr<BackgroundImage>& image);
+
+  Package* GetPackage() { return package_.get(); }
+  const std::string& GetGameHeader() const { return gameheader_; }
+  GlobalSettings& GetSettings() { return settings_; }
+  const GlobalSettings& GetSettings() const { return settings_; }
+  const std::vector<LinkEntry>& GetLinks() const { return links_; }
+  const std::vector<MenuEntry>& GetMenus() const { return menus_; }
+  const std::vector<GamePicEntry>& GetGamePics() const { return gamePics_; }
+  const std::vector<GameButtonEntry>& GetGameButtons() const { return gameButtons_; }
+  const std::vector<int32_t>& GetEdgeImages() const { return edgeImages_; }
+  // Values that were cut by the last ParseSettings, in reading order.
+  const std::vector<OversizedValue>& GetOversizedValues() const { return oversized_; }
+
+ private:
+  struct IniDocument;
+
+  std::string ReadText(const std::string& section, const std::string& key,
+                       const std::string& default_value, size_t buffer_size);
+
+  platform::Services& services_;
+  std::unique_ptr<platform::MappedFile> mapping_;  // kept for the life of the package
+  std::unique_ptr<Package> package_;
+  std::unique_ptr<IniDocument> ini_;
+  std::string gameheader_;
+  std::vector<LinkEntry> links_;
+  std::vector<GamePicEntry> gamePics_;
+  std::vector<GameButtonEntry> gameButtons_;
+  GlobalSettings settings_;
+  std::vector<MenuEntry> menus_;
+  std::vector<int32_t> edgeImages_;
+  std::vector<OversizedValue> oversized_;
+};
+
+// Cuts a rectangle out of a bitmap into a bitmap of its own, alpha kept; pixels outside the
+// source come out transparent black.
+Bitmap CropBitmap(const Bitmap& source, int32_t x, int32_t y, int32_t width, int32_t height);
+
+}  // namespace launcher

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace launcher::platform {
+
+struct HttpRequest {
+  std::string url;
+  // Always from the server, never from a cache, in binary transfer mode (file downloads).
+  bool reload = false;
+};
+
+// Receives one response. Begin comes once, with the final status, before any body bytes;
+// returning false from either call stops the transfer.
+class HttpBodySink {
+ public:
+  virtual ~HttpBodySink() = default;
+  virtual bool Begin(int status) = 0;
+  virtual bool Write(std::span<const uint8_t> bytes) = 0;
+};
+
+struct HttpResult {
+  enum class Outcome {
+    kCompleted,       // a response came and its whole body went to the sink
+    kTransportError,  // bad address, no connection, time-out, broken transfer
+    kStoppedBySink,   // the sink said no
+  };
+  Outcome outcome = Outcome::kTransportError;
+  int status = 0;     // the final HTTP status, 0 when none was received
+  std::string error;  // a short reason for transport errors
+};
+
+class HttpClient {
+ public:
+  virtual ~HttpClient() = default;
+  virtual HttpResult Get(const HttpRequest& request, HttpBodySink& sink) = 0;
+};
+
+}  // namespace launcher::platform

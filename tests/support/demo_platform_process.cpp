@@ -1,0 +1,74 @@
+#include "support/demo_platform_process.h"
+
+#include <httplib.h>
+#include <json/json.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace launcher::testing {
+
+DemoPlatformProcess::DemoPlatformProcess(const std::vector<std::string>& options) {
+  int pipe_fds[2];
+  if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
+  std::vector<std::string> words = {DEMO_PLATFORM_BINARY, "--port", "0"};
+  words.insert(words.end(), options.begin(), options.end());
+  pid_ = fork();
+  if (pid_ == 0) {
+    dup2(pipe_fds[1], STDOUT_FILENO);
+    close(pipe_fds[0]);
+    close(pipe_fds[1]);
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(pipe_fds[1]);
+  // The server's first line names its port once it accepts connections.
+  FILE* out = fdopen(pipe_fds[0], "r");
+  char line[256] = {};
+  const bool got_line = out != nullptr && std::fgets(line, sizeof line, out) != nullptr;
+  if (out != nullptr) std::fclose(out);
+  if (!got_line || std::sscanf(line, "listening on 127.0.0.1:%d", &port_) != 1) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    throw std::runtime_error("demo platform did not start");
+  }
+}
+
+DemoPlatformProcess::~DemoPlatformProcess() {
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+std::string DemoPlatformProcess::base_url() const {
+  return "http://127.0.0.1:" + std::to_string(port_);
+}
+
+void DemoPlatformProcess::SetFault(const std::string& path, const std::string& kind) const {
+  httplib::Client client("127.0.0.1", port_);
+  auto result = client.Post("/_fault", httplib::Params{{"path", path}, {"kind", kind}});
+  if (!result || result->status != 200) throw std::runtime_error("could not set a fault");
+}
+
+std::vector<std::string> DemoPlatformProcess::Requests() const {
+  httplib::Client client("127.0.0.1", port_);
+  auto result = client.Get("/_requests");
+  if (!result || result->status != 200) throw std::runtime_error("could not read requests");
+  Json::Value root;
+  Json::Reader reader;
+  if (!reader.parse(result->body, root) || !root.isArray()) {
+    throw std::runtime_error("request list is not a JSON array");
+  }
+  std::vector<std::string> targets;
+  for (const Json::Value& target : root) targets.push_back(target.asString());
+  return targets;
+}
+
+}  // namespace launcher::testing

@@ -1,0 +1,2 @@
+// Placeholder until the demo platform lands.
+int main() { return 0; }

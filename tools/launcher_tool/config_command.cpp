@@ -1,0 +1,12 @@
+#include <cstdio>
+
+#include "commands.h"
+
+namespace launcher::tool {
+
+int RunConfig(Arguments) {
+  std::fputs("launcher-tool: this command is not built yet\n", stderr);
+  return 2;
+}
+
+}  // namespace launcher::tool
