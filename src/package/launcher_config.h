@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "package/package.h"
@@ -80,6 +81,13 @@ struct OversizedValue {
   size_t limit = 0;  // most bytes the record holds
 };
 
+// A count key beyond what the record takes; the parse read only `limit` sections.
+struct OversizedCount {
+  std::string key;
+  int32_t value = 0;
+  int32_t limit = 0;
+};
+
 // The package, the INI document of config/cg.txt and the record parsed from it.
 class LauncherConfig {
  public:
@@ -94,16 +102,22 @@ class LauncherConfig {
   // The same, on another executable file (the publisher's tool).
   bool OpenPackageAt(const std::string& executable_path);
 
+  // Loads the entry as the INI document; UTF-8 text is taken as it is, other text as GBK.
+  // A missing entry, or text that is damaged or in neither encoding, shows its message.
   bool LoadIni(const std::string& entry_name);
+  // Fills the record; false only when linkCount is below 1 (then nothing after it is read).
   bool ParseSettings();
 
   // The stored value when the key exists in the section, else the default.
   std::string GetString(const std::string& section, const std::string& key,
                         const std::string& default_value) const;
-  // atoi of the stored value when the key exists (0 for an empty or unreadable value).
+  // atoi of the stored value when the key exists (0 for an empty or unreadable value),
+  // clamped to 32 bits.
   int32_t GetInt(const std::string& section, const std::string& key, int32_t default_value) const;
 
-  // Pictures of the package; a missing entry shows the picture message.
+  // Pictures of the package; a missing entry shows the picture message. LoadImage fails
+  // silently on bytes that are no picture; LoadBackground then still gives an image, in error
+  // state.
   bool LoadImage(const std::string& entry_name, Bitmap& image);
   bool LoadBackground(const std::string& entry_name, std::unique_ptr<BackgroundImage>& image);
 
@@ -118,12 +132,27 @@ class LauncherConfig {
   const std::vector<int32_t>& GetEdgeImages() const { return edgeImages_; }
   // Values that were cut by the last ParseSettings, in reading order.
   const std::vector<OversizedValue>& GetOversizedValues() const { return oversized_; }
+  // Count keys that were clamped by the last ParseSettings, in reading order.
+  const std::vector<OversizedCount>& GetOversizedCounts() const { return oversized_counts_; }
+
+  // Most sections of one kind that a parse reads: a count is text from outside and must not
+  // decide how much memory the record takes.
+  static constexpr int32_t kMaxSectionCount = 1000;
 
  private:
   struct IniDocument;
 
+  void ShowStartFailure(std::string_view text, std::string_view caption = "启动失败");
   std::string ReadText(const std::string& section, const std::string& key,
                        const std::string& default_value, size_t buffer_size);
+  int32_t ReadCount(const std::string& key);
+  void ReadLinks(int32_t count);
+  void ReadMenus(int32_t count);
+  void ReadGamePics(int32_t count);
+  void ReadGameButtons(int32_t count);
+  // The entry's bytes; nothing, after the picture message, when the package lacks the entry.
+  // A damaged entry gives no bytes, which decode as no picture.
+  std::optional<std::vector<uint8_t>> ReadPictureEntry(const std::string& entry_name);
 
   platform::Services& services_;
   std::unique_ptr<platform::MappedFile> mapping_;  // kept for the life of the package
@@ -137,10 +166,19 @@ class LauncherConfig {
   std::vector<MenuEntry> menus_;
   std::vector<int32_t> edgeImages_;
   std::vector<OversizedValue> oversized_;
+  std::vector<OversizedCount> oversized_counts_;
 };
 
 // Cuts a rectangle out of a bitmap into a bitmap of its own, alpha kept; pixels outside the
 // source come out transparent black.
 Bitmap CropBitmap(const Bitmap& source, int32_t x, int32_t y, int32_t width, int32_t height);
+
+// Frame k of a sprite cell (0 normal, 1 pressed, 2 mouse-over) starts at the cell's
+// y + k * (height + interval); in 64 bits, since the cell's numbers come from the package.
+int64_t FrameTop(const GamePicEntry& cell, int32_t frame);
+// Whether frame k of the cell lies wholly on a sheet of the given size.
+bool FrameFits(const GamePicEntry& cell, int32_t frame, int32_t sheet_width, int32_t sheet_height);
+// CropBitmap of frame k of the cell.
+Bitmap CropFrame(const Bitmap& sheet, const GamePicEntry& cell, int32_t frame);
 
 }  // namespace launcher

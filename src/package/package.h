@@ -27,13 +27,20 @@ class Package {
   // Nothing when the bytes cannot be opened as a ZIP archive.
   static std::unique_ptr<Package> Open(std::span<const uint8_t> archive);
 
-  // The first entry in central-directory order whose stored name equals `name` byte for byte.
+  // No entry larger than this is read: a skin holds configuration text and pictures.
+  static constexpr uint64_t kMaxEntrySize = uint64_t{256} << 20;
+
+  // The first entry in central-directory order whose stored name equals `name` byte for byte
+  // (as C strings); a name of 256 bytes or more is never found.
   std::optional<EntryInfo> FindEntry(std::string_view name);
-  // Fills `destination` with the entry's uncompressed bytes; false when the entry cannot be
-  // read whole (damaged, truncated, CRC mismatch) or does not fit.
+  // Fills `destination`, which must be exactly the entry's size, with the entry's uncompressed
+  // bytes; false when the entry cannot be read whole (damaged, truncated, CRC mismatch, sizes
+  // that do not fit the archive) or the size differs. Every call reads the entry from its start.
   bool ExtractEntry(int32_t index, std::span<uint8_t> destination);
-  // FindEntry followed by ExtractEntry into a buffer of exactly the entry's size.
+  // FindEntry followed by ReadEntryAt.
   std::optional<std::vector<uint8_t>> ReadEntry(std::string_view name);
+  // The whole entry at a central-directory position, in a buffer of exactly its size.
+  std::optional<std::vector<uint8_t>> ReadEntryAt(int32_t index);
 
   // Every entry's stored name in central-directory order (for the publisher's tool).
   std::vector<std::string> EntryNames();

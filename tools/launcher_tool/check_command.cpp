@@ -1,12 +1,187 @@
 #include <cstdio>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "commands.h"
+#include "packaged_client.h"
+#include "tool_platform.h"
 
 namespace launcher::tool {
+namespace {
 
-int RunCheck(Arguments) {
-  std::fputs("launcher-tool: this command is not built yet\n", stderr);
-  return 2;
+constexpr const char* kIniEntry = "config/cg.txt";
+constexpr const char* kBackgroundEntry = "config/main1.png";
+constexpr const char* kSheetEntry = "config/style.png";
+constexpr const char* kLogoEntry = "config/logo.png";
+// The server list's button takes its faces from this cell when the sheet has it.
+constexpr int32_t kServerListCell = 18;
+
+bool EndsWith(const std::string& text, const std::string& suffix) {
+  return text.size() >= suffix.size() &&
+         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::string Quoted(const std::string& entry) { return "\"" + entry + "\""; }
+
+// Everything a publisher wants to know before shipping a packed client, one line per problem.
+class PackageCheck {
+ public:
+  PackageCheck(const std::string& path, platform::Services& services)
+      : path_(path), services_(services) {}
+
+  std::vector<std::string> Run() {
+    PackagedClient client = LoadPackagedClient(path_, services_);
+    if (client.stage == ClientStage::kNoPackage) {
+      Report(client.error);
+      return problems_;
+    }
+    config_ = client.config.get();
+    const std::vector<std::string> names = config_->GetPackage()->EntryNames();
+    entries_.insert(names.begin(), names.end());
+
+    RequireEntry(kIniEntry, "the configuration");
+    RequireEntry(kBackgroundEntry, "the launcher window's background");
+    if (client.stage == ClientStage::kNoIni && HasEntry(kIniEntry)) {
+      Report(Quoted(kIniEntry) + " cannot be loaded: it is damaged or neither UTF-8 nor GBK text");
+    }
+    CheckPictures();
+    if (client.stage == ClientStage::kNotParsed) {
+      Report("[global] linkCount is missing or below 1 (reads " +
+             std::to_string(config_->GetInt("global", "linkCount", 0)) +
+             "): the client stops at start");
+    }
+    if (client.stage == ClientStage::kNotParsed || client.stage == ClientStage::kParsed) {
+      CheckValueSizes();
+    }
+    if (client.stage == ClientStage::kParsed) {
+      RequireEntry(kSheetEntry, "the game window's frame and buttons");
+      RequireEntry(kLogoEntry, "the game window's logo");
+      CheckLinkFaces();
+      CheckButtons();
+      CheckEdges();
+      if (config_->GetGamePics().size() >= kServerListCell) {
+        CheckCellFrames("[gamePic18] (the server list's button)", kServerListCell, 3);
+      }
+    }
+    return problems_;
+  }
+
+ private:
+  void Report(std::string problem) { problems_.push_back(std::move(problem)); }
+
+  bool HasEntry(const std::string& name) const { return entries_.count(name) != 0; }
+
+  void RequireEntry(const std::string& name, const std::string& role) {
+    if (!HasEntry(name)) Report("missing entry " + Quoted(name) + " (" + role + ")");
+  }
+
+  // Every picture of the package must decode; the sprite sheet's size is kept for the cells.
+  void CheckPictures() {
+    for (const std::string& name : entries_) {
+      if (!EndsWith(name, ".png")) continue;
+      const std::optional<std::vector<uint8_t>> bytes = config_->GetPackage()->ReadEntry(name);
+      if (!bytes) {
+        Report(Quoted(name) + " is damaged and cannot be read");
+        continue;
+      }
+      std::optional<Bitmap> picture = services_.images.Decode(*bytes);
+      if (!picture || picture->empty()) {
+        Report(Quoted(name) + " does not decode as a picture");
+      } else if (name == kSheetEntry) {
+        sheet_ = std::move(picture);
+      }
+    }
+  }
+
+  void CheckValueSizes() {
+    for (const OversizedValue& value : config_->GetOversizedValues()) {
+      Report("[" + value.section + "] " + value.key + " is " + std::to_string(value.bytes) +
+             " bytes long: the client keeps only the first " + std::to_string(value.limit));
+    }
+    for (const OversizedCount& count : config_->GetOversizedCounts()) {
+      Report("[global] " + count.key + " is " + std::to_string(count.value) +
+             ": the client reads only the first " + std::to_string(count.limit) + " sections");
+    }
+  }
+
+  void CheckLinkFaces() {
+    const std::vector<LinkEntry>& links = config_->GetLinks();
+    for (size_t i = 0; i < links.size(); ++i) {
+      if (links[i].type < 1 || links[i].type > 3) continue;
+      const std::string number = std::to_string(i + 1);
+      for (const char* face : {"_n", "_d", "_o"}) {
+        const std::string name = "config/" + number + face + ".png";
+        if (!HasEntry(name)) {
+          Report("[link" + number + "] type " + std::to_string(links[i].type) + ": missing entry " +
+                 Quoted(name) + " (a face of its button)");
+        }
+      }
+    }
+  }
+
+  bool CellInRange(const std::string& owner, const std::string& key, int32_t cell) {
+    const size_t count = config_->GetGamePics().size();
+    if (cell >= 1 && static_cast<size_t>(cell) <= count) return true;
+    Report(owner + " " + key + " = " + std::to_string(cell) + " is outside 1.." +
+           std::to_string(count) + " (picCount): it names no sprite cell");
+    return false;
+  }
+
+  // Frames 0 .. frames - 1 of the cell must lie on the sprite sheet (when it decoded).
+  void CheckCellFrames(const std::string& owner, int32_t cell_number, int32_t frames) {
+    if (!sheet_) return;
+    const GamePicEntry& cell = config_->GetGamePics()[static_cast<size_t>(cell_number) - 1];
+    for (int32_t frame = 0; frame < frames; ++frame) {
+      if (FrameFits(cell, frame, sheet_->width, sheet_->height)) continue;
+      Report(owner + ": frame " + std::to_string(frame) + " of [gamePic" +
+             std::to_string(cell_number) + "] at (" + std::to_string(cell.x) + ", " +
+             std::to_string(FrameTop(cell, frame)) + ") size " + std::to_string(cell.width) +
+             " x " + std::to_string(cell.height) + " is not inside " + Quoted(kSheetEntry) + " (" +
+             std::to_string(sheet_->width) + " x " + std::to_string(sheet_->height) + ")");
+    }
+  }
+
+  void CheckButtons() {
+    const std::vector<GameButtonEntry>& buttons = config_->GetGameButtons();
+    for (size_t i = 0; i < buttons.size(); ++i) {
+      const std::string owner = "[gamebutton" + std::to_string(i + 1) + "]";
+      if (CellInRange(owner, "image", buttons[i].image)) {
+        CheckCellFrames(owner, buttons[i].image, 3);
+      }
+    }
+  }
+
+  void CheckEdges() {
+    const std::vector<int32_t>& edges = config_->GetEdgeImages();
+    for (size_t i = 0; i < edges.size(); ++i) {
+      const std::string key = "edgeImage" + std::to_string(i + 1);
+      if (CellInRange("[global]", key, edges[i])) CheckCellFrames("[global] " + key, edges[i], 1);
+    }
+  }
+
+  const std::string path_;
+  platform::Services& services_;
+  LauncherConfig* config_ = nullptr;
+  std::set<std::string> entries_;
+  std::optional<Bitmap> sheet_;
+  std::vector<std::string> problems_;
+};
+
+}  // namespace
+
+int RunCheck(Arguments arguments) {
+  if (arguments.size() != 1) {
+    std::fputs("usage: launcher-tool check OUT\n", stderr);
+    return 2;
+  }
+  ToolPlatform platform;
+  platform::Services services = platform.services();
+  const std::vector<std::string> problems = PackageCheck(arguments[0], services).Run();
+  for (const std::string& problem : problems) std::printf("%s\n", problem.c_str());
+  if (problems.empty()) std::printf("%s: no problems found\n", arguments[0].c_str());
+  return problems.empty() ? 0 : 1;
 }
 
 }  // namespace launcher::tool

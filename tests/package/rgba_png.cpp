@@ -1,0 +1,31 @@
+#include "rgba_png.h"
+
+#include <png.h>
+
+#include <stdexcept>
+
+namespace launcher::testing {
+
+std::vector<uint8_t> RgbaPng(int width, int height, const std::vector<uint32_t>& pixels) {
+  std::vector<uint8_t> rgba;
+  for (uint32_t pixel : pixels) {
+    for (int shift : {16, 8, 0, 24}) rgba.push_back(static_cast<uint8_t>(pixel >> shift));
+  }
+  png_image image = {};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr)) {
+    throw std::runtime_error("png size query failed");
+  }
+  std::vector<uint8_t> png(size);
+  if (!png_image_write_to_memory(&image, png.data(), &size, 0, rgba.data(), 0, nullptr)) {
+    throw std::runtime_error("png write failed");
+  }
+  png.resize(size);
+  return png;
+}
+
+}  // namespace launcher::testing
