@@ -2,6 +2,11 @@
 add_library(launcher_options INTERFACE)
 target_compile_options(launcher_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Werror)
+# GCC 12 reports std::string concatenation as an overlapping copy when it inlines it at -O2 and
+# above (GCC bug 105651); the optimised builds would otherwise not compile.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(launcher_options INTERFACE -Wno-restrict)
+endif()
 if(LAUNCHER_SANITIZE)
   set(LAUNCHER_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined
       -fno-omit-frame-pointer)

@@ -1,16 +1,154 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "commands.h"
+#include "platform/linux/ed25519.h"
+#include "platform/linux/posix_file_system.h"
 
 namespace launcher::tool {
 
-int RunKeygen(Arguments) {
-  std::fputs("launcher-tool: this command is not built yet\n", stderr);
-  return 2;
+namespace {
+
+namespace ed25519 = platform::linux_backend::ed25519;
+
+// A private key file in PEM is a few hundred bytes.
+constexpr size_t kMaxKeyFileSize = 64 * 1024;
+
+struct ParsedArguments {
+  std::vector<std::string> positional;
+  std::optional<std::string> output;
+};
+
+// Words and one optional "-o VALUE"; nothing when "-o" is repeated or lacks its value.
+std::optional<ParsedArguments> Parse(Arguments arguments) {
+  ParsedArguments parsed;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    if (arguments[i] != "-o") {
+      parsed.positional.push_back(arguments[i]);
+      continue;
+    }
+    if (parsed.output || i + 1 == arguments.size()) return std::nullopt;
+    parsed.output = arguments[++i];
+  }
+  return parsed;
 }
 
-int RunSign(Arguments) {
-  std::fputs("launcher-tool: this command is not built yet\n", stderr);
-  return 2;
+int Fail(const char* command, const std::string& message) {
+  std::fprintf(stderr, "launcher-tool %s: %s\n", command, message.c_str());
+  return 1;
 }
+
+std::string Reason() { return std::strerror(errno); }
+
+// Creates the file with the given mode; refuses to replace an existing one when asked.
+bool WriteFile(const std::string& path, const void* data, size_t size, mode_t mode, bool exclusive,
+               std::string* error) {
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC);
+  const int fd = open(path.c_str(), flags, mode);
+  if (fd < 0) {
+    *error = "cannot create " + path + ": " + Reason();
+    return false;
+  }
+  const auto* bytes = static_cast<const char*>(data);
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t written = write(fd, bytes + done, size - done);
+    if (written <= 0) break;
+    done += static_cast<size_t>(written);
+  }
+  const bool ok = done == size;
+  if (!ok) *error = "cannot write " + path + ": " + Reason();
+  if (close(fd) != 0 && ok) {
+    *error = "cannot write " + path + ": " + Reason();
+    return false;
+  }
+  return ok;
+}
+
+std::optional<std::string> ReadKeyFile(const std::string& path, std::string* error) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    *error = "cannot read " + path + ": " + Reason();
+    return std::nullopt;
+  }
+  std::string text(kMaxKeyFileSize + 1, '\0');
+  size_t done = 0;
+  ssize_t got = 0;
+  while (done < text.size() && (got = read(fd, text.data() + done, text.size() - done)) > 0) {
+    done += static_cast<size_t>(got);
+  }
+  close(fd);
+  if (got < 0) {
+    *error = "cannot read " + path + ": " + Reason();
+    return std::nullopt;
+  }
+  if (done > kMaxKeyFileSize) {
+    *error = path + " is too large to be a key";
+    return std::nullopt;
+  }
+  text.resize(done);
+  return text;
+}
+
+}  // namespace
+
+int RunKeygen(Arguments arguments) {
+  const auto parsed = Parse(arguments);
+  if (!parsed || !parsed->output || !parsed->positional.empty() || parsed->output->empty()) {
+    return Fail("keygen", "usage: launcher-tool keygen -o PREFIX");
+  }
+  const auto pair = ed25519::GenerateKeyPair();
+  if (!pair) return Fail("keygen", "cannot generate an Ed25519 key pair");
+  const std::string key_path = *parsed->output + ".key";
+  const std::string public_path = *parsed->output + ".pub";
+  const std::string public_line = pair->public_base64 + "\n";
+  std::string error;
+  // An existing private key is never overwritten: losing it would orphan every client that
+  // trusts it.
+  if (!WriteFile(key_path, pair->private_pem.data(), pair->private_pem.size(), 0600, true,
+                 &error)) {
+    return Fail("keygen", error);
+  }
+  if (!WriteFile(public_path, public_line.data(), public_line.size(), 0644, false, &error)) {
+    unlink(key_path.c_str());
+    return Fail("keygen", error);
+  }
+  std::printf("%s", public_line.c_str());
+  std::fprintf(stderr,
+               "wrote %s (keep it secret) and %s; put the key above into [global] as "
+               "updatePublicKey\n",
+               key_path.c_str(), public_path.c_str());
+  return 0;
+}
+
+int RunSign(Arguments arguments) {
+  const auto parsed = Parse(arguments);
+  if (!parsed || parsed->positional.size() != 2 || (parsed->output && parsed->output->empty())) {
+    return Fail("sign", "usage: launcher-tool sign KEY FILE [-o SIG]");
+  }
+  const std::string& key_path = parsed->positional[0];
+  const std::string& file_path = parsed->positional[1];
+  const std::string signature_path = parsed->output.value_or(file_path + ".sig");
+  std::string error;
+  const auto key = ReadKeyFile(key_path, &error);
+  if (!key) return Fail("sign", error);
+  platform::linux_backend::PosixFileSystem files;
+  const auto file = files.MapReadOnly(file_path, nullptr);
+  if (!file) return Fail("sign", "cannot read " + file_path);
+  const auto signature = ed25519::Sign(*key, file->Bytes());
+  if (!signature) return Fail("sign", key_path + " is not an Ed25519 private key");
+  if (!WriteFile(signature_path, signature->data(), signature->size(), 0644, false, &error)) {
+    return Fail("sign", error);
+  }
+  std::fprintf(stderr, "wrote %s\n", signature_path.c_str());
+  return 0;
+}
+
 }  // namespace launcher::tool

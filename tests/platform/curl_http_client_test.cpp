@@ -1,0 +1,193 @@
+#include "platform/linux/curl_http_client.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <thread>
+
+namespace launcher::platform::linux_backend {
+namespace {
+
+// Collects what the client hands over and checks the order of the calls.
+class RecordingSink : public HttpBodySink {
+ public:
+  bool Begin(int status) override {
+    EXPECT_EQ(begins, 0) << "Begin came twice";
+    EXPECT_TRUE(body.empty()) << "body before Begin";
+    ++begins;
+    begun_status = status;
+    return accept_begin;
+  }
+  bool Write(std::span<const uint8_t> bytes) override {
+    EXPECT_EQ(begins, 1) << "body without Begin";
+    body.append(bytes.begin(), bytes.end());
+    return accept_body;
+  }
+
+  bool accept_begin = true;
+  bool accept_body = true;
+  int begins = 0;
+  int begun_status = 0;
+  std::string body;
+};
+
+class LoopbackServer {
+ public:
+  LoopbackServer() {
+    server_.Get("/ok", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content("hello", "text/plain");
+    });
+    server_.Get("/missing", [](const httplib::Request&, httplib::Response& response) {
+      response.status = 404;
+      response.set_content("not here", "text/plain");
+    });
+    server_.Get("/broken", [](const httplib::Request&, httplib::Response& response) {
+      response.status = 500;
+      response.set_content("", "text/plain");
+    });
+    server_.Get("/empty", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content("", "text/plain");
+    });
+    server_.Get("/moved", [](const httplib::Request&, httplib::Response& response) {
+      // A body on the redirect itself must not reach the sink.
+      response.status = 302;
+      response.set_header("Location", "/ok");
+      response.set_content("moved elsewhere", "text/plain");
+    });
+    server_.Get("/headers", [](const httplib::Request& request, httplib::Response& response) {
+      response.set_content(
+          request.get_header_value("Cache-Control") + "|" + request.get_header_value("Pragma"),
+          "text/plain");
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~LoopbackServer() {
+    server_.stop();
+    thread_.join();
+  }
+  std::string Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
+
+ private:
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+// A socket that listens but never accepts: the kernel completes the connection and then
+// nothing is ever said.
+class SilentServer {
+ public:
+  SilentServer() : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    EXPECT_EQ(bind(fd_, reinterpret_cast<sockaddr*>(&address), length), 0);
+    EXPECT_EQ(listen(fd_, 4), 0);
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+  }
+  ~SilentServer() { close(fd_); }
+  int port() const { return port_; }
+
+ private:
+  int fd_;
+  int port_ = 0;
+};
+
+int UnusedPort() {
+  SilentServer closed_again;
+  return closed_again.port();
+}
+
+struct StatusCase {
+  const char* path;
+  int status;
+  const char* body;
+};
+
+TEST(CurlHttpClient, HandsOverStatusAndBodyOfEveryAnswer) {
+  LoopbackServer server;
+  CurlHttpClient client;
+  const StatusCase cases[] = {
+      {"/ok", 200, "hello"}, {"/missing", 404, "not here"}, {"/broken", 500, ""},
+      {"/empty", 200, ""},   {"/moved", 200, "hello"},
+  };
+  for (const StatusCase& expected : cases) {
+    RecordingSink sink;
+    const HttpResult result = client.Get({server.Url(expected.path), false}, sink);
+    EXPECT_EQ(result.outcome, HttpResult::Outcome::kCompleted) << expected.path << result.error;
+    EXPECT_EQ(result.status, expected.status) << expected.path;
+    EXPECT_EQ(sink.begins, 1) << expected.path;
+    EXPECT_EQ(sink.begun_status, expected.status) << expected.path;
+    EXPECT_EQ(sink.body, expected.body) << expected.path;
+  }
+}
+
+TEST(CurlHttpClient, ReloadAsksPastEveryCache) {
+  LoopbackServer server;
+  CurlHttpClient client;
+  RecordingSink reloaded;
+  client.Get({server.Url("/headers"), true}, reloaded);
+  EXPECT_EQ(reloaded.body, "no-cache|no-cache");
+  RecordingSink plain;
+  client.Get({server.Url("/headers"), false}, plain);
+  EXPECT_EQ(plain.body, "|");
+}
+
+TEST(CurlHttpClient, StopsWhenTheSinkSaysNo) {
+  LoopbackServer server;
+  CurlHttpClient client;
+  for (const bool refuse_at_begin : {true, false}) {
+    for (const char* path : {"/ok", "/empty"}) {
+      RecordingSink sink;
+      sink.accept_begin = !refuse_at_begin;
+      sink.accept_body = false;
+      const HttpResult result = client.Get({server.Url(path), false}, sink);
+      const bool refused = refuse_at_begin || std::string(path) == "/ok";
+      EXPECT_EQ(result.outcome,
+                refused ? HttpResult::Outcome::kStoppedBySink : HttpResult::Outcome::kCompleted)
+          << path << refuse_at_begin;
+      EXPECT_EQ(result.status, 200);
+    }
+  }
+}
+
+TEST(CurlHttpClient, GivesUpOnAServerThatNeverAnswers) {
+  SilentServer silent;
+  CurlHttpClient client(HttpTimeouts{std::chrono::milliseconds(1000), std::chrono::seconds(1)});
+  RecordingSink sink;
+  const HttpResult result =
+      client.Get({"http://127.0.0.1:" + std::to_string(silent.port()) + "/", false}, sink);
+  EXPECT_EQ(result.outcome, HttpResult::Outcome::kTransportError);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_FALSE(result.error.empty());
+  EXPECT_EQ(sink.begins, 0);
+}
+
+TEST(CurlHttpClient, ReportsTransportErrors) {
+  CurlHttpClient client;
+  const std::string addresses[] = {
+      "http://127.0.0.1:" + std::to_string(UnusedPort()) + "/refused",
+      "not an address",
+      "file:///etc/passwd",
+  };
+  for (const std::string& address : addresses) {
+    RecordingSink sink;
+    const HttpResult result = client.Get({address, false}, sink);
+    EXPECT_EQ(result.outcome, HttpResult::Outcome::kTransportError) << address;
+    EXPECT_FALSE(result.error.empty()) << address;
+    EXPECT_EQ(sink.begins, 0) << address;
+  }
+}
+
+}  // namespace
+}  // namespace launcher::platform::linux_backend

@@ -1,0 +1,11 @@
+#include "tool_platform.h"
+
+namespace launcher::tool {
+
+platform::Services ToolPlatform::services() {
+  const platform::Services base = linux_.services();
+  return {base.files,     base.http,   base.processes, base.md5,  base.signing,
+          base.shortcuts, base.images, messages_,      base.text, base.update_script};
+}
+
+}  // namespace launcher::tool
