@@ -1,0 +1,21 @@
+#include "platform_api/ccommon.h"
+
+#include <cstdint>
+#include <span>
+
+namespace launcher {
+
+std::string Ccommon::Md5Hex(std::string_view text) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  const auto digest =
+      md5_.Digest(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+  std::string hex;
+  hex.reserve(digest.size() * 2);
+  for (uint8_t byte : digest) {
+    hex.push_back(kDigits[byte >> 4]);
+    hex.push_back(kDigits[byte & 0x0F]);
+  }
+  return hex;
+}
+
+}  // namespace launcher

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace launcher {
+
+// Text from the web enters the client. The client keeps all text in UTF-8 rather than the OEM
+// code page, which garbles it where the OEM and ANSI code pages differ, so this only cleans
+// up: the text ends at its first NUL, every byte that starts no well-formed character becomes
+// U+FFFD, and the result is cut to at most output_size - 1 bytes without splitting a
+// character (the room a buffer of output_size bytes leaves beside its terminator).
+std::string Utf8ToOem(std::string_view text, size_t output_size);
+
+}  // namespace launcher

@@ -1,0 +1,182 @@
+#include "demo_server.h"
+
+#include <json/json.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <thread>
+#include <utility>
+
+#include "api_replies.h"
+
+namespace demo {
+namespace {
+
+using HandlerResponse = httplib::Server::HandlerResponse;
+
+// A slow reply sends nothing for this long, which outlasts any client's stall time-out, and
+// then the normal reply; bounded so that a forgotten fault ties up no thread for ever.
+constexpr auto kSlowReplyDelay = std::chrono::seconds(60);
+constexpr auto kStopPollInterval = std::chrono::milliseconds(20);
+// Slow replies each hold a thread; enough threads keep the rest of the server answering.
+constexpr size_t kServerThreads = 16;
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool IsControlPath(const std::string& path) { return path == "/_fault" || path == "/_requests"; }
+
+void SetJson(httplib::Response& response, const std::string& body) {
+  response.set_content(body, "application/json; charset=utf-8");
+}
+
+void SetNotFound(httplib::Response& response) {
+  response.status = 404;
+  response.set_content("not found\n", "text/plain");
+}
+
+}  // namespace
+
+DemoServer::DemoServer(DemoOptions options) : options_(std::move(options)) {
+  server_.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
+  server_.set_pre_routing_handler(
+      [this](const httplib::Request& request, httplib::Response& response) {
+        return ApplyFault(request, response);
+      });
+  AddRoutes();
+}
+
+std::optional<int> DemoServer::Bind() {
+  static constexpr char kHost[] = "127.0.0.1";
+  if (options_.port == 0) {
+    port_ = server_.bind_to_any_port(kHost);
+    if (port_ <= 0) return std::nullopt;
+  } else {
+    if (!server_.bind_to_port(kHost, options_.port)) return std::nullopt;
+    port_ = options_.port;
+  }
+  return port_;
+}
+
+bool DemoServer::SetFault(const std::string& path, const std::string& kind) {
+  const auto fault = ParseFaultKind(kind);
+  if (fault) faults_.Set(path, *fault);
+  return fault.has_value();
+}
+
+bool DemoServer::Serve() {
+  const bool served = server_.listen_after_bind();
+  serve_ended_ = true;
+  return served || stopping_;
+}
+
+void DemoServer::Stop() {
+  stopping_ = true;
+  // A stop that comes before the accept loop runs would be lost.
+  while (!server_.is_running() && !serve_ended_) std::this_thread::sleep_for(kStopPollInterval);
+  server_.stop();
+}
+
+void DemoServer::AddRoutes() {
+  AddPageRoute("/", "login.html");
+  AddPageRoute("/login.html", "login.html");
+  AddPageRoute("/game/play", "game.html");
+  AddPageRoute("/gm/chat", "gm_chat.html");
+
+  server_.Get("/api/", [this](const httplib::Request& request, httplib::Response& response) {
+    const SignedQuery query = {request.get_param_value("platform"), request.get_param_value("gkey"),
+                               request.get_param_value("skey"), request.get_param_value("type"),
+                               request.get_param_value("sign")};
+    const std::string chat_address = "http://127.0.0.1:" + std::to_string(port_) + "/gm/chat";
+    SetJson(response, SignedQueryReply(query, options_.secret, chat_address));
+  });
+  server_.Get(R"(/api/(.+))", [](const httplib::Request& request, httplib::Response& response) {
+    SetJson(response, ServerNameReply(request.matches[1]));
+  });
+
+  server_.Get("/update/version.txt", [this](const httplib::Request&, httplib::Response& response) {
+    response.set_content(options_.update_version + "\r\n", "text/plain");
+  });
+  AddFileRoute("/update/launcher", options_.update_exe);
+  AddFileRoute("/update/launcher.sig", options_.update_sig);
+
+  server_.Post("/_fault", [this](const httplib::Request& request, httplib::Response& response) {
+    const std::string path = request.get_param_value("path");
+    if (path.empty() || !SetFault(path, request.get_param_value("kind"))) {
+      response.status = 400;
+      response.set_content("needs a path and a known kind\n", "text/plain");
+      return;
+    }
+    response.set_content("ok\n", "text/plain");
+  });
+  server_.Get("/_requests", [this](const httplib::Request&, httplib::Response& response) {
+    Json::Value targets(Json::arrayValue);
+    {
+      const std::lock_guard lock(requests_mutex_);
+      for (const std::string& target : requests_) targets.append(target);
+    }
+    SetJson(response, JsonText(targets));
+  });
+}
+
+void DemoServer::AddPageRoute(const std::string& path, const std::string& file_name) {
+  server_.Get(path, [this, file_name](const httplib::Request&, httplib::Response& response) {
+    const auto page = ReadWholeFile(options_.pages_dir + "/" + file_name);
+    if (page) {
+      response.set_content(*page, "text/html; charset=utf-8");
+    } else {
+      SetNotFound(response);
+    }
+  });
+}
+
+void DemoServer::AddFileRoute(const std::string& path, const std::string& file_name) {
+  server_.Get(path, [file_name](const httplib::Request&, httplib::Response& response) {
+    const auto bytes = file_name.empty() ? std::nullopt : ReadWholeFile(file_name);
+    if (bytes) {
+      response.set_content(*bytes, "application/octet-stream");
+    } else {
+      SetNotFound(response);
+    }
+  });
+}
+
+HandlerResponse DemoServer::ApplyFault(const httplib::Request& request,
+                                       httplib::Response& response) {
+  if (IsControlPath(request.path)) return HandlerResponse::Unhandled;
+  {
+    const std::lock_guard lock(requests_mutex_);
+    requests_.push_back(request.target);
+  }
+  switch (faults_.Get(request.path)) {
+    case FaultKind::kNone:
+      return HandlerResponse::Unhandled;
+    case FaultKind::kNotFound:
+      SetNotFound(response);
+      return HandlerResponse::Handled;
+    case FaultKind::kServerError:
+      response.status = 500;
+      response.set_content("internal server error\n", "text/plain");
+      return HandlerResponse::Handled;
+    case FaultKind::kNotJson:
+      response.set_content("<html><body>maintenance</body></html>\n", "text/html");
+      return HandlerResponse::Handled;
+    case FaultKind::kSlow:
+      WaitSlowly();
+      return HandlerResponse::Unhandled;
+  }
+  return HandlerResponse::Unhandled;
+}
+
+void DemoServer::WaitSlowly() const {
+  const auto until = std::chrono::steady_clock::now() + kSlowReplyDelay;
+  while (!stopping_ && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(kStopPollInterval);
+  }
+}
+
+}  // namespace demo

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "demo_options.h"
+#include "fault_table.h"
+
+namespace demo {
+
+// The demo game platform on 127.0.0.1: login, game and GM chat pages, the signed API, the
+// server names, the update files, and switches that make any path fail.
+class DemoServer {
+ public:
+  explicit DemoServer(DemoOptions options);
+  DemoServer(const DemoServer&) = delete;
+  DemoServer& operator=(const DemoServer&) = delete;
+
+  // Binds the options' port (0: a free one) and starts accepting connections; the port in
+  // use, or nothing when it cannot be bound.
+  std::optional<int> Bind();
+  // Switches a fault on for a path; false for an unknown kind.
+  bool SetFault(const std::string& path, const std::string& kind);
+  // Serves until Stop; false when serving failed.
+  bool Serve();
+  // Ends Serve from any thread, slow replies included. Serve must have been called.
+  void Stop();
+
+ private:
+  void AddRoutes();
+  void AddPageRoute(const std::string& path, const std::string& file_name);
+  void AddFileRoute(const std::string& path, const std::string& file_name);
+  httplib::Server::HandlerResponse ApplyFault(const httplib::Request& request,
+                                              httplib::Response& response);
+  void WaitSlowly() const;
+
+  DemoOptions options_;
+  httplib::Server server_;
+  FaultTable faults_;
+  std::mutex requests_mutex_;
+  std::vector<std::string> requests_;
+  std::atomic<bool> stopping_ = false;
+  std::atomic<bool> serve_ended_ = false;
+  int port_ = 0;
+};
+
+}  // namespace demo

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace demo {
+
+enum class FaultKind {
+  kNone,
+  kNotFound,     // "404"
+  kServerError,  // "500"
+  kNotJson,      // "notjson": 200 with a body that is no JSON
+  kSlow,         // "slow": nothing is sent for a long while, then the normal reply
+};
+
+// Nothing for a kind the server does not know.
+std::optional<FaultKind> ParseFaultKind(const std::string& text);
+
+// The fault switched on for each path; read by every request thread, set at run time.
+class FaultTable {
+ public:
+  void Set(const std::string& path, FaultKind kind);
+  FaultKind Get(const std::string& path) const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::map<std::string, FaultKind> faults_;
+};
+
+}  // namespace demo
