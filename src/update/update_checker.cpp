@@ -1,0 +1,183 @@
+#include "update/update_checker.h"
+
+#include <array>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "update/http_file_fetcher.h"
+#include "update/replacement_script.h"
+#include "update/update_text.h"
+
+namespace launcher {
+namespace {
+
+// Caps on what a server can make the client store or read.
+constexpr uint64_t kMaxVersionFileBytes = 1 << 20;
+constexpr uint64_t kMaxExecutableBytes = uint64_t{256} << 20;
+constexpr size_t kMaxCompanionBytes = 4096;
+// The version line: at most 126 characters, as a 128-byte line buffer holds.
+constexpr size_t kMaxVersionLineBytes = 126;
+
+// At most `limit` bytes from the start of a file; nothing when it does not open.
+std::optional<std::vector<uint8_t>> ReadPrefix(platform::FileSystem& files, const std::string& path,
+                                               size_t limit) {
+  const std::unique_ptr<platform::InputFile> input = files.OpenForReading(path);
+  if (input == nullptr) return std::nullopt;
+  std::vector<uint8_t> bytes(limit);
+  size_t filled = 0;
+  while (filled < limit) {
+    const size_t count = input->Read(std::span(bytes).subspan(filled));
+    if (count == 0) break;
+    filled += count;
+  }
+  bytes.resize(filled);
+  return bytes;
+}
+
+std::string FirstLine(const std::vector<uint8_t>& bytes) {
+  const std::string text(bytes.begin(), bytes.end());
+  return text.substr(0, text.find_first_of(std::string_view("\r\n\0", 3)));
+}
+
+// Creates the file with exactly this text; a file that could not be written whole is removed.
+bool WriteTextFile(platform::FileSystem& files, const std::string& path, const std::string& text) {
+  const std::unique_ptr<platform::OutputFile> output = files.CreateForWriting(path);
+  if (output == nullptr) return false;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const bool written = output->Write(std::span(bytes, text.size()));
+  if (output->Close() && written) return true;
+  files.Remove(path);
+  return false;
+}
+
+}  // namespace
+
+// One run of the check: the tick that names its files and the steps that use it.
+struct UpdateChecker::Run {
+  const UpdateChecker& checker;
+  platform::Services services;
+  std::string tick;
+
+  // The file in the working directory that receives a download of `path`.
+  std::string TargetFor(const std::string& path, std::string_view suffix = {}) const {
+    return services.files.Join(checker.m_workDir,
+                               tick + LastPathComponent(path) + std::string(suffix));
+  }
+
+  // UPD_UP_TO_DATE once the line is read, else the code of the failed step.
+  int FetchVersionLine(std::optional<std::string>& line) const {
+    // Without a working directory there is nowhere to put the downloads.
+    if (checker.m_workDir.empty()) return UPD_VERSION_FETCH_FAILED;
+    const std::string target = TargetFor(checker.m_versionPath);
+    HttpFileFetcher fetcher(services,
+                            BuildServerUrl(checker.m_server, checker.m_port, checker.m_versionPath),
+                            target, kMaxVersionFileBytes);
+    if (!fetcher.Fetch()) return UPD_VERSION_FETCH_FAILED;
+    const std::optional<std::vector<uint8_t>> head =
+        ReadPrefix(services.files, target, kMaxVersionLineBytes);
+    services.files.Remove(target);
+    if (!head) return UPD_VERSION_OPEN_FAILED;
+    line = FirstLine(*head);
+    return UPD_UP_TO_DATE;
+  }
+
+  // The new executable stored at `target` and signed by the publisher; a download that fails
+  // the check is removed.
+  bool FetchVerifiedExecutable(const std::string& target) const {
+    const std::string url = BuildServerUrl(checker.m_server, checker.m_port, checker.m_exePath);
+    HttpFileFetcher fetcher(services, url, target, kMaxExecutableBytes);
+    if (!fetcher.Fetch()) return false;
+    const platform::UpdateSignatureSource source{
+        checker.m_updatePublicKey,
+        [this, &url](std::string_view suffix) { return FetchCompanion(url, suffix); }};
+    if (services.signing.VerifyUpdate(target, source)) return true;
+    services.files.Remove(target);
+    return false;
+  }
+
+  // A small file published beside the executable, read and removed again.
+  std::optional<std::vector<uint8_t>> FetchCompanion(const std::string& exe_url,
+                                                     std::string_view suffix) const {
+    const std::string target = TargetFor(checker.m_exePath, suffix);
+    HttpFileFetcher fetcher(services, exe_url + std::string(suffix), target, kMaxCompanionBytes);
+    if (!fetcher.Fetch()) return std::nullopt;
+    std::optional<std::vector<uint8_t>> bytes =
+        ReadPrefix(services.files, target, kMaxCompanionBytes);
+    services.files.Remove(target);
+    return bytes;
+  }
+
+  // Writes the platform's script into the working directory and starts it; false when the
+  // script could not be made. The start's outcome is not examined: the client ends either way.
+  bool StartReplacement(const std::string& download) const {
+    const std::string directory = services.files.CurrentDirectory();
+    const std::string executable = services.files.ExecutablePath();
+    if (directory.empty() || executable.empty()) return false;
+    const ReplacementScript& script = services.update_script;
+    const std::string script_path = services.files.Join(directory, script.ScriptName());
+    const std::optional<std::string> text = script.Text(executable, download);
+    if (!text || !WriteTextFile(services.files, script_path, *text)) return false;
+    services.processes.Start(script.StartCommand(script_path),
+                             {.hidden = true, .idle_priority = true});
+    return true;
+  }
+};
+
+UpdateChecker::UpdateChecker(const platform::Services& services, UpdateNotifyTarget* notify_window,
+                             std::string local_version, std::string server, int port,
+                             std::string version_path, std::string exe_path,
+                             std::string update_public_key)
+    : m_versionPath(std::move(version_path)),
+      m_exePath(std::move(exe_path)),
+      m_server(std::move(server)),
+      m_localVersion(std::move(local_version)),
+      m_port(port),
+      m_workDir(services.files.CurrentDirectory()),
+      m_notifyWindow(notify_window),
+      m_updatePublicKey(std::move(update_public_key)),
+      m_services(services) {}
+
+UpdateChecker::UpdateChecker(const platform::Services& services, UpdateNotifyTarget* notify_window,
+                             const GlobalSettings& settings)
+    : UpdateChecker(services, notify_window, settings.version, settings.server, settings.port,
+                    settings.versionUrl, settings.exeUrl, settings.updatePublicKey) {}
+
+UpdateCheckReport UpdateChecker::Check(UpdateScope scope) const {
+  // Both downloads of one run are named after the same tick, written as a signed number.
+  const Run run{*this, m_services,
+                std::to_string(static_cast<int32_t>(m_services.processes.TickCount()))};
+  UpdateCheckReport report;
+  report.result = run.FetchVersionLine(report.remote_version);
+  if (report.result != UPD_UP_TO_DATE) return report;
+  report.newer =
+      IsNewerVersion(ParseVersionPair(m_localVersion), ParseVersionPair(*report.remote_version));
+  if (!report.newer || scope == UpdateScope::kCompareOnly) return report;
+  const std::string download = run.TargetFor(m_exePath);
+  if (!run.FetchVerifiedExecutable(download)) {
+    report.result = UPD_EXE_FETCH_FAILED;
+  } else if (!run.StartReplacement(download)) {
+    report.result = UPD_SCRIPT_CREATE_FAILED;
+  } else {
+    report.replacement_started = true;
+  }
+  return report;
+}
+
+void StartUpdateCheck(const UpdateChecker& checker) {
+  checker.m_services.processes.StartDetachedThread([&checker] { UpdateThreadProc(checker); });
+}
+
+uint32_t UpdateThreadProc(const UpdateChecker& checker) {
+  const UpdateCheckReport report = checker.Check(UpdateScope::kInstall);
+  if (report.replacement_started) {
+    checker.m_services.processes.Exit(0);
+    return 0;
+  }
+  if (checker.m_notifyWindow != nullptr) {
+    checker.m_notifyWindow->PostUpdateResult(report.result, &checker);
+  }
+  return 0;
+}
+
+}  // namespace launcher

@@ -1,0 +1,319 @@
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <json/json.h>
+
+#include "package/launcher_config.h"
+#include "platform/linux/linux_platform.h"
+#include "support/demo_platform_process.h"
+#include "support/temp_dir.h"
+#include "update/update_checker.h"
+
+extern char** environ;
+
+namespace launcher {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::linux_backend::LinuxPlatform;
+
+struct ProgramRun {
+  int status = -1;
+  std::string out;
+};
+
+// Runs a real program in `directory` and collects its standard output.
+ProgramRun RunProgram(std::vector<std::string> words, const fs::path& directory) {
+  int pipe_fds[2];
+  if (pipe(pipe_fds) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipe_fds[1]);
+  ProgramRun run;
+  char buffer[4096];
+  ssize_t got;
+  while ((got = read(pipe_fds[0], buffer, sizeof buffer)) > 0) run.out.append(buffer, got);
+  close(pipe_fds[0]);
+  if (spawned != 0) return run;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+ProgramRun RunTool(const std::vector<std::string>& arguments, const fs::path& directory,
+                   const std::string& tool = LAUNCHER_TOOL_BINARY) {
+  std::vector<std::string> words = {tool};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  return RunProgram(words, directory);
+}
+
+Json::Value ParseJson(const std::string& text) {
+  Json::Value root;
+  Json::Reader reader;
+  EXPECT_TRUE(reader.parse(text, root)) << text;
+  return root;
+}
+
+bool WaitFor(const fs::path& path) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!fs::exists(path)) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+// Whole files, read at once: the packed client is megabytes.
+std::string FileContents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream contents;
+  contents << in.rdbuf();
+  return contents.str();
+}
+
+std::string TrimmedText(const fs::path& path) {
+  std::string text = FileContents(path);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+// The real Linux files, seen from a client that runs as `executable` in `work_dir`.
+class ClientFileSystem : public platform::linux_backend::PosixFileSystem {
+ public:
+  ClientFileSystem(std::string work_dir, std::string executable)
+      : work_dir_(std::move(work_dir)), executable_(std::move(executable)) {}
+  std::string CurrentDirectory() override { return work_dir_; }
+  std::string ExecutablePath() override { return executable_; }
+
+ private:
+  std::string work_dir_;
+  std::string executable_;
+};
+
+// Real processes, but ending the process only records the wish: the test goes on.
+class RecordedExit : public platform::linux_backend::PosixProcessControl {
+ public:
+  void Exit(int code) override { outcome_.Set(code); }
+  struct Outcome {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::optional<int> code;
+    void Set(int value) {
+      std::lock_guard lock(mutex);
+      code = value;
+      changed.notify_all();
+    }
+    std::optional<int> Wait() {
+      std::unique_lock lock(mutex);
+      changed.wait_for(lock, std::chrono::seconds(30), [this] { return code.has_value(); });
+      return code;
+    }
+  };
+  Outcome& outcome() { return outcome_; }
+
+ private:
+  Outcome outcome_;
+};
+
+class PostedResult : public UpdateNotifyTarget {
+ public:
+  explicit PostedResult(RecordedExit::Outcome& outcome) : outcome_(outcome) {}
+  void PostUpdateResult(int code, const UpdateChecker*) override { outcome_.Set(code); }
+
+ private:
+  RecordedExit::Outcome& outcome_;
+};
+
+// A publisher's world: a key pair, a new "executable" (a shell script that marks its start)
+// signed with it, the demo platform serving both, and a client packed for that server.
+class UpdateIntegrationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(temp_.path() / "keys");
+    fs::create_directories(temp_.path() / "publish");
+    fs::create_directories(temp_.path() / "skin" / "config");
+    fs::create_directories(work_dir_);
+    ASSERT_EQ(RunTool({"keygen", "-o", keys("update")}, temp_.path()).status, 0);
+    ASSERT_EQ(RunTool({"keygen", "-o", keys("other")}, temp_.path()).status, 0);
+    testing::WriteFileText(new_exe_, "#!/bin/sh\ntouch \"$0.started\"\n");
+  }
+
+  std::string keys(const std::string& name) const {
+    return (temp_.path() / "keys" / name).string();
+  }
+
+  // Signs the new executable with the named key and starts the server.
+  void Publish(const std::string& version, const std::string& key_name) {
+    const std::string sig = new_exe_ + ".sig";
+    ASSERT_EQ(RunTool({"sign", keys(key_name) + ".key", new_exe_, "-o", sig}, temp_.path()).status,
+              0);
+    server_ = std::make_unique<testing::DemoPlatformProcess>(std::vector<std::string>{
+        "--update-version", version, "--update-exe", new_exe_, "--update-sig", sig});
+    PackClient();
+  }
+
+  void PackClient() {
+    testing::WriteFileText(temp_.path() / "skin" / "config" / "cg.txt",
+                           "[global]\n"
+                           "server=127.0.0.1\n"
+                           "port=" +
+                               std::to_string(server_->port()) + "\n" +
+                               "versionUrl=/update/version.txt\n"
+                               "exeUrl=/update/launcher\n"
+                               "version=1.0\n"
+                               "updatePublicKey=" +
+                               TrimmedText(keys("update") + ".pub") + "\n" + "linkCount=1\n");
+    ASSERT_EQ(RunTool({"pack", LAUNCHER_BINARY, (temp_.path() / "skin").string(), "-o", client_},
+                      temp_.path())
+                  .status,
+              0);
+    fs::copy_file(client_, running_);
+  }
+
+  // The core with the real Linux services, running as the copy in the working directory.
+  std::unique_ptr<UpdateChecker> MakeChecker(LinuxPlatform& linux_platform, ClientFileSystem& files,
+                                             RecordedExit& processes, UpdateNotifyTarget* target) {
+    const platform::Services real = linux_platform.services();
+    const platform::Services services{files,        real.http,         processes,   real.md5,
+                                      real.signing, real.shortcuts,    real.images, real.messages,
+                                      real.text,    real.update_script};
+    platform::Services config_services = linux_platform.services();
+    LauncherConfig config(config_services);
+    EXPECT_TRUE(config.OpenPackageAt(running_));
+    EXPECT_TRUE(config.LoadIni("config/cg.txt"));
+    EXPECT_TRUE(config.ParseSettings());
+    return std::make_unique<UpdateChecker>(services, target, config.GetSettings());
+  }
+
+  std::vector<std::string> WorkFiles() const { return testing::ListFiles(work_dir_); }
+
+  testing::TempDir temp_;
+  const fs::path work_dir_ = temp_.path() / "work dir";
+  const std::string new_exe_ = (temp_.path() / "publish" / "launcher").string();
+  const std::string client_ = (temp_.path() / "client").string();
+  const std::string running_ = (work_dir_ / "Launcher").string();
+  std::unique_ptr<testing::DemoPlatformProcess> server_;
+};
+
+TEST_F(UpdateIntegrationTest, NewerSignedExecutableReplacesTheRunningOneAndStarts) {
+  Publish("2.0", "update");
+  LinuxPlatform linux_platform;
+  ClientFileSystem files(work_dir_.string(), running_);
+  RecordedExit processes;
+  PostedResult target(processes.outcome());
+  const std::unique_ptr<UpdateChecker> checker =
+      MakeChecker(linux_platform, files, processes, &target);
+  const std::string old_bytes = FileContents(running_);
+
+  StartUpdateCheck(*checker);
+
+  // Exit(0), not a posted result: the script took over.
+  EXPECT_EQ(processes.outcome().Wait(), 0);
+  ASSERT_TRUE(WaitFor(running_ + ".started"));
+  EXPECT_EQ(FileContents(work_dir_ / "Launcher_back_up"), old_bytes);
+  EXPECT_EQ(FileContents(running_), FileContents(new_exe_));
+  EXPECT_EQ(WorkFiles(), (std::vector<std::string>{"Launcher", "Launcher.started",
+                                                   "Launcher_back_up", "Launcher_update.sh"}));
+  EXPECT_EQ(server_->Requests(),
+            (std::vector<std::string>{"/update/version.txt", "/update/launcher",
+                                      "/update/launcher.sig"}));
+}
+
+TEST_F(UpdateIntegrationTest, SignatureByAnotherKeyIsRefusedAndNothingIsReplaced) {
+  Publish("2.0", "other");
+  LinuxPlatform linux_platform;
+  ClientFileSystem files(work_dir_.string(), running_);
+  RecordedExit processes;
+  const std::unique_ptr<UpdateChecker> checker =
+      MakeChecker(linux_platform, files, processes, nullptr);
+  const std::string old_bytes = FileContents(running_);
+
+  const UpdateCheckReport report = checker->Check(UpdateScope::kInstall);
+
+  EXPECT_EQ(report.result, UPD_EXE_FETCH_FAILED);
+  EXPECT_FALSE(report.replacement_started);
+  EXPECT_EQ(WorkFiles(), std::vector<std::string>{"Launcher"});
+  EXPECT_EQ(FileContents(running_), old_bytes);
+}
+
+TEST_F(UpdateIntegrationTest, ToolReportsAMissingVersionFileAndLeavesNothing) {
+  Publish("2.0", "update");
+  server_->SetFault("/update/version.txt", "404");
+
+  const ProgramRun run = RunTool({"update", running_, "--install"}, work_dir_);
+
+  EXPECT_EQ(run.status, 0);
+  const Json::Value json = ParseJson(run.out);
+  EXPECT_EQ(json["local"].asString(), "1.0");
+  EXPECT_TRUE(json["remote"].isNull());
+  EXPECT_FALSE(json["newer"].asBool());
+  EXPECT_EQ(json["result"].asInt(), UPD_VERSION_FETCH_FAILED);
+  EXPECT_EQ(WorkFiles(), std::vector<std::string>{"Launcher"});
+}
+
+TEST_F(UpdateIntegrationTest, ToolWithoutInstallComparesOnly) {
+  struct Case {
+    const char* published;
+    bool newer;
+  };
+  for (const Case& c : {Case{"2.0", true}, Case{"1.0", false}}) {
+    SCOPED_TRACE(c.published);
+    fs::remove(running_);
+    Publish(c.published, "update");
+
+    const ProgramRun run = RunTool({"update", running_}, work_dir_);
+
+    EXPECT_EQ(run.status, 0);
+    const Json::Value json = ParseJson(run.out);
+    EXPECT_EQ(json["local"].asString(), "1.0");
+    EXPECT_EQ(json["remote"].asString(), c.published);
+    EXPECT_EQ(json["newer"].asBool(), c.newer);
+    EXPECT_EQ(json["result"].asInt(), UPD_UP_TO_DATE);
+    EXPECT_EQ(WorkFiles(), std::vector<std::string>{"Launcher"});
+    EXPECT_EQ(server_->Requests(), std::vector<std::string>{"/update/version.txt"});
+  }
+}
+
+// The tool's own executable is the one replaced, so a copy of it runs in the working folder.
+TEST_F(UpdateIntegrationTest, ToolWithInstallReplacesItselfAfterPrintingTheReport) {
+  Publish("2.0", "update");
+  const fs::path tool_copy = work_dir_ / "launcher-tool";
+  fs::copy_file(LAUNCHER_TOOL_BINARY, tool_copy);
+  const auto tool_size = fs::file_size(tool_copy);
+
+  const ProgramRun run = RunTool({"update", running_, "--install"}, work_dir_, tool_copy.string());
+
+  EXPECT_EQ(run.status, 0);
+  const Json::Value json = ParseJson(run.out);
+  EXPECT_TRUE(json["newer"].asBool());
+  EXPECT_EQ(json["result"].asInt(), UPD_UP_TO_DATE);
+  ASSERT_TRUE(WaitFor(tool_copy.string() + ".started"));
+  EXPECT_EQ(fs::file_size(work_dir_ / "Launcher_back_up"), tool_size);
+  EXPECT_EQ(FileContents(tool_copy), FileContents(new_exe_));
+}
+
+}  // namespace
+}  // namespace launcher
