@@ -1,0 +1,83 @@
+#include "app/launcher_app.h"
+
+#include <cstdlib>
+#include <ctime>
+
+#include "app/desktop_shortcut.h"
+#include "package/utf8_text.h"
+#include "update/replacement_script.h"
+
+namespace launcher {
+
+namespace {
+
+constexpr char kConfigEntry[] = "config/cg.txt";
+constexpr char kBackgroundEntry[] = "config/main1.png";
+// A firstUrl longer than this opens the game window at once.
+constexpr size_t kFirstUrlThreshold = 2;
+
+std::string WindowAddress(const std::string& address) {
+  return std::string(CutUtf8(address, kWindowAddressLimit));
+}
+
+}  // namespace
+
+LauncherApp::LauncherApp(platform::Services& services, WindowFactory& windows)
+    : services_(services), windows_(windows), m_config(services) {}
+
+LauncherApp::~LauncherApp() = default;
+
+bool LauncherApp::InitInstance(const std::vector<std::string>& arguments) {
+  if (!RunStartupSpine()) return false;
+  RunWindowSequence(arguments);
+  return true;
+}
+
+bool LauncherApp::RunStartupSpine() {
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  start_directory_ = services_.files.CurrentDirectory();
+  RemoveUpdateLeftovers();
+  if (!m_config.OpenPackage() || !m_config.LoadIni(kConfigEntry) || !m_config.ParseSettings() ||
+      !m_config.LoadBackground(kBackgroundEntry, m_pLauncherBackground)) {
+    return false;
+  }
+  EnsureDesktopShortcut(services_, start_directory_, m_config.GetSettings().title);
+  return true;
+}
+
+void LauncherApp::ExitInstance() { m_pGameDlg.reset(); }
+
+// Only the current directory is cleaned, wherever the executable lies. Without a current
+// directory there is nothing safe to clean: a bare file name could land anywhere.
+void LauncherApp::RemoveUpdateLeftovers() {
+  if (start_directory_.empty()) return;
+  const ReplacementScript& script = services_.update_script;
+  for (const std::string& name : {script.BackupName(), script.ScriptName()}) {
+    const std::string path = services_.files.Join(start_directory_, name);
+    if (services_.files.Exists(path)) services_.files.Remove(path);
+  }
+}
+
+void LauncherApp::RunWindowSequence(const std::vector<std::string>& arguments) {
+  const std::string& firstUrl = m_config.GetSettings().firstUrl;
+  if (firstUrl.size() > kFirstUrlThreshold) {
+    RunGameWindow(firstUrl);
+    return;
+  }
+  const std::string start_address = arguments.empty() ? std::string() : arguments.front();
+  m_pLauncherDlg =
+      windows_.CreateLauncherWindow(*m_pLauncherBackground, WindowAddress(start_address), *this);
+  if (m_pLauncherDlg) m_pLauncherDlg->DoModal();
+  if (m_strGameAddress.empty()) return;
+  m_pLauncherDlg.reset();
+  RunGameWindow(m_strGameAddress);
+}
+
+void LauncherApp::RunGameWindow(const std::string& address) {
+  m_pGameDlg = windows_.CreateGameWindow(*this);
+  if (!m_pGameDlg) return;
+  m_pGameDlg->SetStartAddress(WindowAddress(address));
+  m_pGameDlg->DoModal();
+}
+
+}  // namespace launcher
