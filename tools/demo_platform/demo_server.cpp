@@ -86,6 +86,7 @@ void DemoServer::AddRoutes() {
   AddPageRoute("/login.html", "login.html");
   AddPageRoute("/game/play", "game.html");
   AddPageRoute("/gm/chat", "gm_chat.html");
+  AddPageRoute("/forum.html", "forum.html");
 
   server_.Get("/api/", [this](const httplib::Request& request, httplib::Response& response) {
     const SignedQuery query = {request.get_param_value("platform"), request.get_param_value("gkey"),
