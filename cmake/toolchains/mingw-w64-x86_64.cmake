@@ -1,14 +1,3 @@
-# MinGW-w64 x86_64 cross build; the posix thread model gives std::thread.
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(LAUNCHER_MINGW_TRIPLE x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${LAUNCHER_MINGW_TRIPLE}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${LAUNCHER_MINGW_TRIPLE}-g++-posix)
-set(CMAKE_RC_COMPILER ${LAUNCHER_MINGW_TRIPLE}-windres)
-# jsoncpp and minizip built from Debian's sources by scripts/setup-windows live here.
-set(LAUNCHER_MINGW_PREFIX /opt/launcher-mingw/${LAUNCHER_MINGW_TRIPLE})
-set(CMAKE_FIND_ROOT_PATH /usr/${LAUNCHER_MINGW_TRIPLE} ${LAUNCHER_MINGW_PREFIX})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# The 64-bit, tested under Wine, client.
+set(LAUNCHER_MINGW_ARCH x86_64)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-common.cmake)
