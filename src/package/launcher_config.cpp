@@ -10,9 +10,11 @@
 
 #include <algorithm>
 #include <utility>
+#include <variant>
 
 #include "package/executable_layout.h"
 #include "package/ini_text.h"
+#include "package/launcher_config_fields.h"
 #include "package/utf8_text.h"
 
 namespace launcher {
@@ -27,17 +29,23 @@ namespace {
 
 const std::string kGlobal = "global";
 
-// Buffer sizes of the record's text fields, terminator included.
-constexpr size_t kBuffer32 = 32;
-constexpr size_t kBuffer64 = 64;
-constexpr size_t kBuffer128 = 128;
-constexpr size_t kBuffer255 = 255;
-constexpr size_t kBuffer256 = 256;
-
-constexpr int32_t kWhite = 16777215;
+// The game header's buffer, terminator included.
+constexpr size_t kGameHeaderBuffer = 64;
 
 std::string Numbered(std::string_view name, int32_t number) {
   return std::string(name) + std::to_string(number);
+}
+
+// Each button takes its picture size from the cell its image names; a button whose image names
+// no cell gets no picture size rather than a read outside.
+void SizePictures(std::vector<GameButtonEntry>& buttons, const std::vector<GamePicEntry>& cells) {
+  for (GameButtonEntry& button : buttons) {
+    if (button.image >= 1 && static_cast<size_t>(button.image) <= cells.size()) {
+      const GamePicEntry& cell = cells[static_cast<size_t>(button.image) - 1];
+      button.picWidth = cell.width;
+      button.picHeight = cell.height;
+    }
+  }
 }
 
 }  // namespace
@@ -128,121 +136,53 @@ int32_t LauncherConfig::ReadCount(const std::string& key) {
   return value;
 }
 
+template <typename Record, typename Fields>
+void LauncherConfig::ReadFields(const std::string& section, const Fields& fields, Record& record) {
+  for (const ConfigField<Record>& field : fields) {
+    if (const auto* number = std::get_if<NumberField<Record>>(&field)) {
+      record.*number->member = GetInt(section, number->key, number->default_value);
+    } else {
+      const auto& text = std::get<TextField<Record>>(field);
+      record.*text.member = ReadText(section, text.key, text.default_value, text.buffer_size);
+    }
+  }
+}
+
+template <typename Record, typename Fields>
+std::vector<Record> LauncherConfig::ReadSections(std::string_view name, int32_t count,
+                                                 const Fields& fields) {
+  std::vector<Record> records;
+  for (int32_t n = 1; n <= count; ++n) {
+    ReadFields(Numbered(name, n), fields, records.emplace_back());
+  }
+  return records;
+}
+
 bool LauncherConfig::ParseSettings() {
   oversized_.clear();
   oversized_counts_.clear();
-  GlobalSettings& s = settings_;
 
-  gameheader_ = ReadText(kGlobal, "gameheader", "", kBuffer64);
+  gameheader_ = ReadText(kGlobal, "gameheader", "", kGameHeaderBuffer);
   links_.clear();
   const int32_t link_count = ReadCount("linkCount");
-  s.htmlHeadHeight = GetInt(kGlobal, "htmlHeadHeight", 0);
-  s.minGameWidth = GetInt(kGlobal, "minGameWidth", 800);
-  s.minGameHeight = GetInt(kGlobal, "minGameHeight", 600);
-
-  s.urlplatform = ReadText(kGlobal, "urlplatform", "", kBuffer255);
-  s.platform = ReadText(kGlobal, "platform", "", kBuffer255);
-  s.gkey = ReadText(kGlobal, "gkey", "", kBuffer255);
-  s.skey = ReadText(kGlobal, "skey", "", kBuffer255);
-  s.sign = ReadText(kGlobal, "sign", "", kBuffer255);
-  s.updatePublicKey = ReadText(kGlobal, "updatePublicKey", "", kBuffer255);
+  ReadFields(kGlobal, kGlobalFieldsAfterLinkCount, settings_);
 
   edgeImages_.clear();
   for (int32_t i = 1; i <= 8; ++i)
     edgeImages_.push_back(GetInt(kGlobal, Numbered("edgeImage", i), 9));
 
-  s.titleColor = GetInt(kGlobal, "titleColor", kWhite);
-  s.loginCenterColor = GetInt(kGlobal, "loginCenterColor", kWhite);
-  s.title = ReadText(kGlobal, "title", "", kBuffer128);
-  s.firstUrl = ReadText(kGlobal, "firstUrl", "", kBuffer128);
-  s.notityTitle = ReadText(kGlobal, "notityTitle", "", kBuffer64);
-  s.clearFlashTitle = ReadText(kGlobal, "clearFlashTitle", "", kBuffer64);
-  s.clearFlashMsg = ReadText(kGlobal, "clearFlashMsg", "", kBuffer128);
-  s.closeMsg = ReadText(kGlobal, "closeMsg", "", kBuffer64);
-  s.versionUrl = ReadText(kGlobal, "versionUrl", "", kBuffer128);
-  s.exeUrl = ReadText(kGlobal, "exeUrl", "", kBuffer128);
-  s.server = ReadText(kGlobal, "server", "", kBuffer64);
-  s.version = ReadText(kGlobal, "version", "", kBuffer64);
-  s.port = GetInt(kGlobal, "port", 80);
+  ReadFields(kGlobal, kGlobalFieldsAfterEdgeImages, settings_);
   const int32_t menu_count = ReadCount("menuCount");
-  s.logx = GetInt(kGlobal, "logx", 0);
-  s.logy = GetInt(kGlobal, "logy", 0);
-  s.titlex = GetInt(kGlobal, "titlex", 0);
-  s.titley = GetInt(kGlobal, "titley", 0);
-  s.titleWidth = GetInt(kGlobal, "titleWidth", 0);
-  s.titleHeight = GetInt(kGlobal, "titleHeight", 0);
+  ReadFields(kGlobal, kGlobalFieldsAfterMenuCount, settings_);
 
   if (link_count < 1) return false;
-  ReadLinks(link_count);
-  ReadMenus(menu_count);
-  ReadGamePics(ReadCount("picCount"));
-  ReadGameButtons(ReadCount("gameButtonCount"));
+  links_ = ReadSections<LinkEntry>("link", link_count, kLinkFields);
+  menus_ = ReadSections<MenuEntry>("menu", menu_count, kMenuFields);
+  gamePics_ = ReadSections<GamePicEntry>("gamePic", ReadCount("picCount"), kGamePicFields);
+  gameButtons_ =
+      ReadSections<GameButtonEntry>("gamebutton", ReadCount("gameButtonCount"), kGameButtonFields);
+  SizePictures(gameButtons_, gamePics_);
   return true;
-}
-
-void LauncherConfig::ReadLinks(int32_t count) {
-  for (int32_t n = 1; n <= count; ++n) {
-    const std::string section = Numbered("link", n);
-    LinkEntry entry;
-    entry.url = ReadText(section, "url", "_blank", kBuffer256);
-    entry.x = GetInt(section, "x", 0);
-    entry.y = GetInt(section, "y", 0);
-    entry.width = GetInt(section, "width", 0);
-    entry.height = GetInt(section, "height", 0);
-    entry.type = GetInt(section, "type", 0);
-    links_.push_back(std::move(entry));
-  }
-}
-
-void LauncherConfig::ReadMenus(int32_t count) {
-  menus_.clear();
-  for (int32_t n = 1; n <= count; ++n) {
-    const std::string section = Numbered("menu", n);
-    MenuEntry entry;
-    entry.title = ReadText(section, "title", "", kBuffer32);
-    entry.type = GetInt(section, "type", 0);
-    entry.shortCut = GetInt(section, "shortCut", 0);
-    menus_.push_back(std::move(entry));
-  }
-}
-
-void LauncherConfig::ReadGamePics(int32_t count) {
-  gamePics_.clear();
-  for (int32_t n = 1; n <= count; ++n) {
-    const std::string section = Numbered("gamePic", n);
-    GamePicEntry entry;
-    entry.x = GetInt(section, "x", 0);
-    entry.y = GetInt(section, "y", 0);
-    entry.width = GetInt(section, "width", 0);
-    entry.height = GetInt(section, "height", 0);
-    entry.interval = GetInt(section, "interval", 0);
-    entry.count = GetInt(section, "count", 0);
-    gamePics_.push_back(entry);
-  }
-}
-
-void LauncherConfig::ReadGameButtons(int32_t count) {
-  gameButtons_.clear();
-  for (int32_t n = 1; n <= count; ++n) {
-    const std::string section = Numbered("gamebutton", n);
-    GameButtonEntry entry;
-    entry.x = GetInt(section, "x", 0);
-    entry.y = GetInt(section, "y", 0);
-    entry.type = GetInt(section, "type", 0);
-    entry.image = GetInt(section, "image", 0);
-    entry.shortCut = GetInt(section, "shortCut", 0);
-    entry.title = ReadText(section, "title", "", kBuffer32);
-    entry.url = ReadText(section, "url", "", kBuffer256);
-    entry.tips = ReadText(section, "tips", "", kBuffer32);
-    entry.color = GetInt(section, "color", kWhite);
-    // A button whose image names no cell gets no picture size rather than a read outside.
-    if (entry.image >= 1 && static_cast<size_t>(entry.image) <= gamePics_.size()) {
-      const GamePicEntry& cell = gamePics_[static_cast<size_t>(entry.image) - 1];
-      entry.picWidth = cell.width;
-      entry.picHeight = cell.height;
-    }
-    gameButtons_.push_back(std::move(entry));
-  }
 }
 
 }  // namespace launcher

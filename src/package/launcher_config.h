@@ -146,10 +146,12 @@ class LauncherConfig {
   std::string ReadText(const std::string& section, const std::string& key,
                        const std::string& default_value, size_t buffer_size);
   int32_t ReadCount(const std::string& key);
-  void ReadLinks(int32_t count);
-  void ReadMenus(int32_t count);
-  void ReadGamePics(int32_t count);
-  void ReadGameButtons(int32_t count);
+  // Fills the record from the section's keys in the order of the field table.
+  template <typename Record, typename Fields>
+  void ReadFields(const std::string& section, const Fields& fields, Record& record);
+  // Sections name1 .. name<count>, each into a record of its own.
+  template <typename Record, typename Fields>
+  std::vector<Record> ReadSections(std::string_view name, int32_t count, const Fields& fields);
   // The entry's bytes; nothing, after the picture message, when the package lacks the entry.
   // A damaged entry gives no bytes, which decode as no picture.
   std::optional<std::vector<uint8_t>> ReadPictureEntry(const std::string& entry_name);

@@ -7,21 +7,22 @@
 #include <string>
 #include <vector>
 
-#include "client_fixture.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/linux/iconv_text_codec.h"
 #include "platform/linux/png_image_decoder.h"
 #include "recording_windows.h"
+#include "support/packed_client.h"
+#include "support/rgba_png.h"
 
 namespace launcher {
 namespace {
 
 using platform::fake::FakePlatform;
-using testing::ArchiveEntries;
-using testing::Bytes;
 using testing::PackedClient;
 using testing::RecordingWindows;
 using testing::SolidPng;
+using testing::TextBytes;
+using testing::ZipSource;
 
 constexpr char kExecutable[] = "/work/launcher";
 constexpr char kDesktop[] = "/home/player/Desktop";
@@ -30,8 +31,9 @@ std::string ConfigText(const std::string& global_lines) {
   return "[global]\r\nlinkCount=1\r\ntitle=Demo\r\n" + global_lines + "[link1]\r\ntype=4\r\n";
 }
 
-ArchiveEntries ClientEntries(const std::string& config_text) {
-  return {{"config/cg.txt", Bytes(config_text)}, {"config/main1.png", SolidPng(7, 5, 0x336699CC)}};
+std::vector<ZipSource> ClientEntries(const std::string& config_text) {
+  return {{"config/cg.txt", TextBytes(config_text)},
+          {"config/main1.png", SolidPng(7, 5, 0x336699CC)}};
 }
 
 std::string Repeat(const std::string& text, size_t count) {
@@ -50,7 +52,7 @@ class LauncherAppTest : public ::testing::Test {
     platform_.shortcuts.set_desktop_directory(kDesktop);
   }
 
-  void InstallClient(const ArchiveEntries& entries) {
+  void InstallClient(const std::vector<ZipSource>& entries) {
     platform_.files.SetFile(kExecutable, PackedClient(entries));
   }
 
@@ -250,7 +252,7 @@ TEST_P(StartupFailureTest, ShowsItsMessageAndEndsBeforeAnyWindow) {
 }
 
 std::vector<uint8_t> ConfigOnly() {
-  return PackedClient({{"config/cg.txt", Bytes(ConfigText(""))}});
+  return PackedClient({{"config/cg.txt", TextBytes(ConfigText(""))}});
 }
 
 std::vector<uint8_t> BackgroundOnly() {
@@ -258,10 +260,7 @@ std::vector<uint8_t> BackgroundOnly() {
 }
 
 std::vector<uint8_t> WithGarbageAppended() {
-  std::vector<uint8_t> bytes = testing::ExecutableStub();
-  const std::vector<uint8_t> garbage = Bytes("this is not a zip archive at all");
-  bytes.insert(bytes.end(), garbage.begin(), garbage.end());
-  return bytes;
+  return testing::ExecutableWith(TextBytes("this is not a zip archive at all"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

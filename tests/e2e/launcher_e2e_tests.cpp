@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
+#include "support/child_process.h"
+#include "support/json_document.h"
+#include "support/launcher_tool_run.h"
 #include "support/temp_dir.h"
 #include "xvfb_display.h"
 
@@ -64,7 +66,7 @@ class LauncherEndToEndTest : public ::testing::Test {
   ChildResult Run(std::vector<std::string> argv, const std::string& display = "") {
     ChildOptions options{.argv = std::move(argv)};
     if (!display.empty()) options.environment["DISPLAY"] = display;
-    return RunChild(options, temp_.path().string(), kToolLimit);
+    return RunChild(options, kToolLimit);
   }
 
   // The demo skin, less one entry when `missing` names it.
@@ -77,24 +79,21 @@ class LauncherEndToEndTest : public ::testing::Test {
 
   std::string Pack(const std::string& skin) {
     const std::string client = temp_ / "launcher";
-    const ChildResult packed =
-        Run({LAUNCHER_TOOL_BINARY, "pack", LAUNCHER_BINARY, skin, "-o", client});
-    EXPECT_EQ(packed.exit_code, 0) << packed.err;
+    EXPECT_TRUE(PackLauncher(skin, client));
     return client;
   }
 
   std::string ConfiguredTitle(const std::string& client) {
-    const ChildResult config = Run({LAUNCHER_TOOL_BINARY, "config", client});
+    const ChildResult config = RunLauncherTool({"config", client});
     Json::Value root;
-    Json::Reader reader;
-    EXPECT_TRUE(reader.parse(config.out, root)) << config.out << config.err;
+    EXPECT_TRUE(ParseJson(config.out, root)) << config.err;
     return root["settings"]["title"].asString();
   }
 
   ChildResult RunClient(const std::string& client) {
     return RunChild(
         {.argv = {client}, .environment = Session(std::nullopt), .directory = RunDirectory()},
-        temp_.path().string(), kWindowLimit);
+        kWindowLimit);
   }
 
   TempDir temp_;
@@ -125,7 +124,8 @@ TEST_P(StartupMessageTest, ShowsTheMessageBoxAndEndsWhenItIsClosed) {
   const ChildResult search =
       Run({"/usr/bin/timeout", "30", "/usr/bin/xdotool", "search", "--sync", "--name", kCaption},
           display.name());
-  ASSERT_EQ(search.exit_code, 0) << "no window named " << kCaption << "\n" << ReadText(err_path);
+  ASSERT_EQ(search.exit_code, 0) << "no window named " << kCaption << "\n"
+                                 << ReadFileText(err_path);
   const std::string window = search.out.substr(0, search.out.find('\n'));
 
   // The dialog may be mapped a moment before it is painted.
@@ -147,10 +147,10 @@ TEST_P(StartupMessageTest, ShowsTheMessageBoxAndEndsWhenItIsClosed) {
   ASSERT_TRUE(WIFEXITED(*status));
   EXPECT_EQ(WEXITSTATUS(*status), 1);
   // The status is the client's own, not a sanitizer's report at exit.
-  EXPECT_EQ(ReadText(err_path).find("Sanitizer"), std::string::npos) << ReadText(err_path);
-  EXPECT_NE(ReadText(err_path).find(std::string(kCaption) + ": " + test_case.text),
+  EXPECT_EQ(ReadFileText(err_path).find("Sanitizer"), std::string::npos) << ReadFileText(err_path);
+  EXPECT_NE(ReadFileText(err_path).find(std::string(kCaption) + ": " + test_case.text),
             std::string::npos)
-      << ReadText(err_path);
+      << ReadFileText(err_path);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -172,7 +172,7 @@ TEST_F(LauncherEndToEndTest, DemoClientRunsItsSpineAndPutsItsShortcutOnTheDeskto
   EXPECT_EQ(first.exit_code, 0) << first.err;
   EXPECT_TRUE(ListFiles(RunDirectory()).empty());
   ASSERT_EQ(ListFiles(Desktop()), std::vector<std::string>{title + ".desktop"});
-  const std::string entry = ReadText(Desktop() + "/" + title + ".desktop");
+  const std::string entry = ReadFileText(Desktop() + "/" + title + ".desktop");
   EXPECT_NE(entry.find(client), std::string::npos) << entry;
 
   // The shortcut is found by its target, whatever its name.

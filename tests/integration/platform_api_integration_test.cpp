@@ -1,14 +1,10 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <json/json.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,9 +12,10 @@
 #include "platform/linux/linux_platform.h"
 #include "platform_api/platform_api_client.h"
 #include "support/demo_platform_process.h"
+#include "support/demo_settings.h"
+#include "support/json_document.h"
+#include "support/launcher_tool_run.h"
 #include "support/temp_dir.h"
-
-extern char** environ;
 
 namespace launcher::testing {
 namespace {
@@ -37,21 +34,11 @@ constexpr char kServerNameTarget[] = "/api/42";
 constexpr char kChatTarget[] =
     "/api/?platform=demo&gkey=g1&skey=s42&type=2&sign=d8f38d9bf57ea93ee332ed2acc57cd39";
 
-GlobalSettings DemoSettings(const DemoPlatformProcess& server) {
-  GlobalSettings settings;
-  settings.urlplatform = server.base_url() + "/api/";
-  settings.platform = "demo";
-  settings.gkey = "g1";
-  settings.skey = "s1";
-  settings.sign = "demo-secret";
-  return settings;
-}
-
 // The client over real HTTP, as the game window uses it, against one demo platform.
 struct LiveClient {
   explicit LiveClient(const DemoPlatformProcess& server, HttpTimeouts timeouts = {})
       : linux(timeouts),
-        settings(DemoSettings(server)),
+        settings(DemoPlatformSettings(server.base_url() + "/api/")),
         services(linux.services()),
         client(services, settings) {
     client.ExtractServerKey(kGameAddress);
@@ -144,6 +131,7 @@ TEST(DemoPlatformTest, ServesItsPagesAndUpdateFiles) {
       {"/login.html", 200, "<form action=\"/game/play\""},
       {"/game/play?user=demo&skey=42&t=1", 200, "<html"},
       {"/gm/chat", 200, "<html"},
+      {"/forum.html", 200, "<html"},
       {"/update/version.txt", 200, "1.2\r\n"},
       {"/update/launcher", 200, "new executable"},
       {"/update/launcher.sig", 404, ""},
@@ -155,39 +143,6 @@ TEST(DemoPlatformTest, ServesItsPagesAndUpdateFiles) {
     EXPECT_EQ(reply->status, file.status) << file.path;
     EXPECT_NE(reply->body.find(file.must_contain), std::string::npos) << file.path;
   }
-}
-
-struct ProgramRun {
-  int status = -1;
-  std::string out;
-};
-
-// Runs a real program and collects its standard output.
-ProgramRun RunProgram(std::vector<std::string> words) {
-  int pipe_fds[2];
-  if (pipe(pipe_fds) != 0) return {};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipe_fds[1]);
-  ProgramRun run;
-  char buffer[4096];
-  for (ssize_t got; (got = read(pipe_fds[0], buffer, sizeof buffer)) > 0;) {
-    run.out.append(buffer, static_cast<size_t>(got));
-  }
-  close(pipe_fds[0]);
-  int status = 0;
-  if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
-    run.status = WEXITSTATUS(status);
-  }
-  return run;
 }
 
 // The Linux client packed with a skin whose only file is a cg.txt for this demo platform.
@@ -208,28 +163,18 @@ std::string PackClientFor(const DemoPlatformProcess& server, const TempDir& dire
                     "url=" +
                     server.base_url() + "/\n");
   const std::string packed = directory / "client";
-  const ProgramRun pack =
-      RunProgram({LAUNCHER_TOOL_BINARY, "pack", LAUNCHER_BINARY, directory / "skin", "-o", packed});
-  EXPECT_EQ(pack.status, 0) << pack.out;
+  EXPECT_TRUE(PackLauncher(directory / "skin", packed));
   return packed;
-}
-
-Json::Value ParseJson(const std::string& text) {
-  Json::Value root;
-  Json::CharReaderBuilder builder;
-  std::string errors;
-  std::istringstream in(text);
-  EXPECT_TRUE(Json::parseFromStream(builder, in, &root, &errors)) << errors << text;
-  return root;
 }
 
 TEST(PlatformCommandTest, MakesTheGameWindowsRequestsInItsOrder) {
   const DemoPlatformProcess server;
   const TempDir directory;
   const std::string client = PackClientFor(server, directory);
-  const ProgramRun run = RunProgram({LAUNCHER_TOOL_BINARY, "platform", client, kGameAddress});
-  ASSERT_EQ(run.status, 0) << run.out;
-  const Json::Value report = ParseJson(run.out);
+  const ChildResult run = RunLauncherTool({"platform", client, kGameAddress});
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  Json::Value report;
+  EXPECT_TRUE(ParseJson(run.out, report));
   EXPECT_EQ(report["skey"], "s42");
   EXPECT_EQ(report["userName"], kUserName);
   EXPECT_EQ(report["serverName"], kServerName);
@@ -247,10 +192,11 @@ TEST(PlatformCommandTest, RequestsWithoutResultsAreNullAndTheCommandStillSucceed
   const DemoPlatformProcess server({"--fault", "/api/=404"});
   const TempDir directory;
   const std::string client = PackClientFor(server, directory);
-  const ProgramRun run =
-      RunProgram({LAUNCHER_TOOL_BINARY, "platform", client, "http://127.0.0.1/game/play?skey=42"});
-  ASSERT_EQ(run.status, 0) << run.out;
-  const Json::Value report = ParseJson(run.out);
+  const ChildResult run =
+      RunLauncherTool({"platform", client, "http://127.0.0.1/game/play?skey=42"});
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  Json::Value report;
+  EXPECT_TRUE(ParseJson(run.out, report));
   EXPECT_EQ(report["skey"], "s1");  // a key at the very end is not taken
   EXPECT_TRUE(report["userName"].isNull());
   EXPECT_TRUE(report["serverName"].isNull());  // nothing but the bare platform address
@@ -259,9 +205,8 @@ TEST(PlatformCommandTest, RequestsWithoutResultsAreNullAndTheCommandStillSucceed
 }
 
 TEST(PlatformCommandTest, AnExecutableWithoutAPackageFails) {
-  const ProgramRun run =
-      RunProgram({LAUNCHER_TOOL_BINARY, "platform", LAUNCHER_BINARY, kGameAddress});
-  EXPECT_EQ(run.status, 1);
+  const ChildResult run = RunLauncherTool({"platform", LAUNCHER_BINARY, kGameAddress});
+  EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.out, "");
 }
 

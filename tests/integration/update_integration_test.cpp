@@ -1,14 +1,7 @@
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,63 +12,18 @@
 #include "package/launcher_config.h"
 #include "platform/linux/linux_platform.h"
 #include "support/demo_platform_process.h"
+#include "support/json_document.h"
+#include "support/launcher_tool_run.h"
 #include "support/temp_dir.h"
 #include "update/update_checker.h"
-
-extern char** environ;
 
 namespace launcher {
 namespace {
 
 namespace fs = std::filesystem;
 using platform::linux_backend::LinuxPlatform;
-
-struct ProgramRun {
-  int status = -1;
-  std::string out;
-};
-
-// Runs a real program in `directory` and collects its standard output.
-ProgramRun RunProgram(std::vector<std::string> words, const fs::path& directory) {
-  int pipe_fds[2];
-  if (pipe(pipe_fds) != 0) return {};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipe_fds[1]);
-  ProgramRun run;
-  char buffer[4096];
-  ssize_t got;
-  while ((got = read(pipe_fds[0], buffer, sizeof buffer)) > 0) run.out.append(buffer, got);
-  close(pipe_fds[0]);
-  if (spawned != 0) return run;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-ProgramRun RunTool(const std::vector<std::string>& arguments, const fs::path& directory,
-                   const std::string& tool = LAUNCHER_TOOL_BINARY) {
-  std::vector<std::string> words = {tool};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  return RunProgram(words, directory);
-}
-
-Json::Value ParseJson(const std::string& text) {
-  Json::Value root;
-  Json::Reader reader;
-  EXPECT_TRUE(reader.parse(text, root)) << text;
-  return root;
-}
+using testing::ChildResult;
+using testing::RunLauncherTool;
 
 bool WaitFor(const fs::path& path) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -86,16 +34,8 @@ bool WaitFor(const fs::path& path) {
   return true;
 }
 
-// Whole files, read at once: the packed client is megabytes.
-std::string FileContents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  return contents.str();
-}
-
 std::string TrimmedText(const fs::path& path) {
-  std::string text = FileContents(path);
+  std::string text = testing::ReadFileText(path);
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
   return text;
 }
@@ -156,8 +96,8 @@ class UpdateIntegrationTest : public ::testing::Test {
     fs::create_directories(temp_.path() / "publish");
     fs::create_directories(temp_.path() / "skin" / "config");
     fs::create_directories(work_dir_);
-    ASSERT_EQ(RunTool({"keygen", "-o", keys("update")}, temp_.path()).status, 0);
-    ASSERT_EQ(RunTool({"keygen", "-o", keys("other")}, temp_.path()).status, 0);
+    ASSERT_EQ(RunLauncherTool({"keygen", "-o", keys("update")}, temp_.path()).exit_code, 0);
+    ASSERT_EQ(RunLauncherTool({"keygen", "-o", keys("other")}, temp_.path()).exit_code, 0);
     testing::WriteFileText(new_exe_, "#!/bin/sh\ntouch \"$0.started\"\n");
   }
 
@@ -168,7 +108,8 @@ class UpdateIntegrationTest : public ::testing::Test {
   // Signs the new executable with the named key and starts the server.
   void Publish(const std::string& version, const std::string& key_name) {
     const std::string sig = new_exe_ + ".sig";
-    ASSERT_EQ(RunTool({"sign", keys(key_name) + ".key", new_exe_, "-o", sig}, temp_.path()).status,
+    ASSERT_EQ(RunLauncherTool({"sign", keys(key_name) + ".key", new_exe_, "-o", sig}, temp_.path())
+                  .exit_code,
               0);
     server_ = std::make_unique<testing::DemoPlatformProcess>(std::vector<std::string>{
         "--update-version", version, "--update-exe", new_exe_, "--update-sig", sig});
@@ -186,10 +127,7 @@ class UpdateIntegrationTest : public ::testing::Test {
                                "version=1.0\n"
                                "updatePublicKey=" +
                                TrimmedText(keys("update") + ".pub") + "\n" + "linkCount=1\n");
-    ASSERT_EQ(RunTool({"pack", LAUNCHER_BINARY, (temp_.path() / "skin").string(), "-o", client_},
-                      temp_.path())
-                  .status,
-              0);
+    ASSERT_TRUE(testing::PackLauncher((temp_.path() / "skin").string(), client_));
     fs::copy_file(client_, running_);
   }
 
@@ -226,15 +164,15 @@ TEST_F(UpdateIntegrationTest, NewerSignedExecutableReplacesTheRunningOneAndStart
   PostedResult target(processes.outcome());
   const std::unique_ptr<UpdateChecker> checker =
       MakeChecker(linux_platform, files, processes, &target);
-  const std::string old_bytes = FileContents(running_);
+  const std::string old_bytes = testing::ReadFileText(running_);
 
   StartUpdateCheck(*checker);
 
   // Exit(0), not a posted result: the script took over.
   EXPECT_EQ(processes.outcome().Wait(), 0);
   ASSERT_TRUE(WaitFor(running_ + ".started"));
-  EXPECT_EQ(FileContents(work_dir_ / "Launcher_back_up"), old_bytes);
-  EXPECT_EQ(FileContents(running_), FileContents(new_exe_));
+  EXPECT_EQ(testing::ReadFileText(work_dir_ / "Launcher_back_up"), old_bytes);
+  EXPECT_EQ(testing::ReadFileText(running_), testing::ReadFileText(new_exe_));
   EXPECT_EQ(WorkFiles(), (std::vector<std::string>{"Launcher", "Launcher.started",
                                                    "Launcher_back_up", "Launcher_update.sh"}));
   EXPECT_EQ(server_->Requests(),
@@ -249,24 +187,25 @@ TEST_F(UpdateIntegrationTest, SignatureByAnotherKeyIsRefusedAndNothingIsReplaced
   RecordedExit processes;
   const std::unique_ptr<UpdateChecker> checker =
       MakeChecker(linux_platform, files, processes, nullptr);
-  const std::string old_bytes = FileContents(running_);
+  const std::string old_bytes = testing::ReadFileText(running_);
 
   const UpdateCheckReport report = checker->Check(UpdateScope::kInstall);
 
   EXPECT_EQ(report.result, UPD_EXE_FETCH_FAILED);
   EXPECT_FALSE(report.replacement_started);
   EXPECT_EQ(WorkFiles(), std::vector<std::string>{"Launcher"});
-  EXPECT_EQ(FileContents(running_), old_bytes);
+  EXPECT_EQ(testing::ReadFileText(running_), old_bytes);
 }
 
 TEST_F(UpdateIntegrationTest, ToolReportsAMissingVersionFileAndLeavesNothing) {
   Publish("2.0", "update");
   server_->SetFault("/update/version.txt", "404");
 
-  const ProgramRun run = RunTool({"update", running_, "--install"}, work_dir_);
+  const ChildResult run = RunLauncherTool({"update", running_, "--install"}, work_dir_);
 
-  EXPECT_EQ(run.status, 0);
-  const Json::Value json = ParseJson(run.out);
+  EXPECT_EQ(run.exit_code, 0);
+  Json::Value json;
+  EXPECT_TRUE(testing::ParseJson(run.out, json));
   EXPECT_EQ(json["local"].asString(), "1.0");
   EXPECT_TRUE(json["remote"].isNull());
   EXPECT_FALSE(json["newer"].asBool());
@@ -284,10 +223,11 @@ TEST_F(UpdateIntegrationTest, ToolWithoutInstallComparesOnly) {
     fs::remove(running_);
     Publish(c.published, "update");
 
-    const ProgramRun run = RunTool({"update", running_}, work_dir_);
+    const ChildResult run = RunLauncherTool({"update", running_}, work_dir_);
 
-    EXPECT_EQ(run.status, 0);
-    const Json::Value json = ParseJson(run.out);
+    EXPECT_EQ(run.exit_code, 0);
+    Json::Value json;
+    EXPECT_TRUE(testing::ParseJson(run.out, json));
     EXPECT_EQ(json["local"].asString(), "1.0");
     EXPECT_EQ(json["remote"].asString(), c.published);
     EXPECT_EQ(json["newer"].asBool(), c.newer);
@@ -304,15 +244,17 @@ TEST_F(UpdateIntegrationTest, ToolWithInstallReplacesItselfAfterPrintingTheRepor
   fs::copy_file(LAUNCHER_TOOL_BINARY, tool_copy);
   const auto tool_size = fs::file_size(tool_copy);
 
-  const ProgramRun run = RunTool({"update", running_, "--install"}, work_dir_, tool_copy.string());
+  const ChildResult run =
+      RunLauncherTool({"update", running_, "--install"}, work_dir_, tool_copy.string());
 
-  EXPECT_EQ(run.status, 0);
-  const Json::Value json = ParseJson(run.out);
+  EXPECT_EQ(run.exit_code, 0);
+  Json::Value json;
+  EXPECT_TRUE(testing::ParseJson(run.out, json));
   EXPECT_TRUE(json["newer"].asBool());
   EXPECT_EQ(json["result"].asInt(), UPD_UP_TO_DATE);
   ASSERT_TRUE(WaitFor(tool_copy.string() + ".started"));
   EXPECT_EQ(fs::file_size(work_dir_ / "Launcher_back_up"), tool_size);
-  EXPECT_EQ(FileContents(tool_copy), FileContents(new_exe_));
+  EXPECT_EQ(testing::ReadFileText(tool_copy), testing::ReadFileText(new_exe_));
 }
 
 }  // namespace

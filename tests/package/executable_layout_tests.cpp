@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "archive_fixture.h"
-#include "executable_fixture.h"
+#include "support/archive_fixture.h"
+#include "support/executable_fixture.h"
 
 namespace launcher {
 namespace {

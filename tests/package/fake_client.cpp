@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "support/packed_client.h"
+
 namespace launcher::testing {
 namespace {
 
@@ -16,7 +18,7 @@ platform::Services WireRealCodecs(platform::fake::FakePlatform& fake,
 
 FakeClient::FakeClient() : services_(WireRealCodecs(fake_, decoder_, codec_)), config_(services_) {}
 
-void FakeClient::InstallPackage(const ArchiveEntries& entries) {
+void FakeClient::InstallPackage(const std::vector<ZipSource>& entries) {
   InstallExecutable(PackedClient(entries));
 }
 
@@ -25,7 +27,7 @@ void FakeClient::InstallExecutable(std::vector<uint8_t> bytes) {
 }
 
 bool FakeClient::Parse(const std::string& cg_text) {
-  InstallPackage({{"config/cg.txt", Bytes(cg_text)}});
+  InstallPackage({{"config/cg.txt", TextBytes(cg_text)}});
   return config_.OpenPackage() && config_.LoadIni("config/cg.txt") && config_.ParseSettings();
 }
 

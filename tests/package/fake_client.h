@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "app/client_fixture.h"
 #include "package/launcher_config.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/linux/iconv_text_codec.h"
 #include "platform/linux/png_image_decoder.h"
+#include "support/archive_fixture.h"
 
 namespace launcher::testing {
 
@@ -18,7 +18,7 @@ class FakeClient {
   FakeClient();
 
   // The executable is a small PE32 image with `entries` appended as its package.
-  void InstallPackage(const ArchiveEntries& entries);
+  void InstallPackage(const std::vector<ZipSource>& entries);
   void InstallExecutable(std::vector<uint8_t> bytes);
   // OpenPackage, LoadIni and ParseSettings on a package holding only this cg.txt.
   bool Parse(const std::string& cg_text);

@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "fake_client.h"
+#include "support/packed_client.h"
 
 namespace launcher {
 namespace {
 
-using testing::Bytes;
 using testing::FakeClient;
+using testing::TextBytes;
 using Shown = platform::fake::FakeMessageBoxes::Shown;
 
 std::string Repeat(const std::string& piece, int times) {
@@ -204,6 +205,63 @@ TEST(LauncherConfigParse, ReadsEveryVariantAsTheClientDoes) {
   }
 }
 
+TEST(LauncherConfigParse, ReportsCutValuesAndClampedCountsInReadingOrder) {
+  struct Cut {
+    std::string section;
+    std::string key;
+    size_t limit;
+  };
+  const std::vector<Cut> cuts = {
+      {"global", "gameheader", 63},
+      {"global", "urlplatform", 254},
+      {"global", "platform", 254},
+      {"global", "gkey", 254},
+      {"global", "skey", 254},
+      {"global", "sign", 254},
+      {"global", "updatePublicKey", 254},
+      {"global", "title", 127},
+      {"global", "firstUrl", 127},
+      {"global", "notityTitle", 63},
+      {"global", "clearFlashTitle", 63},
+      {"global", "clearFlashMsg", 127},
+      {"global", "closeMsg", 63},
+      {"global", "versionUrl", 127},
+      {"global", "exeUrl", 127},
+      {"global", "server", 63},
+      {"global", "version", 63},
+      {"link1", "url", 255},
+      {"menu1", "title", 31},
+      {"gamebutton1", "title", 31},
+      {"gamebutton1", "url", 255},
+      {"gamebutton1", "tips", 31},
+  };
+  const std::vector<std::string> counts = {"linkCount", "menuCount", "picCount", "gameButtonCount"};
+  // Written in another order than the client reads it.
+  std::string cg_text;
+  for (auto cut = cuts.rbegin(); cut != cuts.rend(); ++cut) {
+    cg_text += "[" + cut->section + "]\n" + cut->key + "=" + Repeat("v", 300) + "\n";
+  }
+  cg_text += "[global]\n";
+  for (auto count = counts.rbegin(); count != counts.rend(); ++count) {
+    cg_text += *count + "=2000000000\n";
+  }
+
+  FakeClient client;
+  ASSERT_TRUE(client.Parse(cg_text));
+  const std::vector<OversizedValue>& values = client.config().GetOversizedValues();
+  ASSERT_EQ(values.size(), cuts.size());
+  for (size_t i = 0; i < cuts.size(); ++i) {
+    SCOPED_TRACE(cuts[i].section + " " + cuts[i].key);
+    EXPECT_EQ(values[i].section, cuts[i].section);
+    EXPECT_EQ(values[i].key, cuts[i].key);
+    EXPECT_EQ(values[i].bytes, 300u);
+    EXPECT_EQ(values[i].limit, cuts[i].limit);
+  }
+  const std::vector<OversizedCount>& clamped = client.config().GetOversizedCounts();
+  ASSERT_EQ(clamped.size(), counts.size());
+  for (size_t i = 0; i < counts.size(); ++i) EXPECT_EQ(clamped[i].key, counts[i]);
+}
+
 TEST(LauncherConfigParse, GetStringAndGetIntTellAbsentFromEmpty) {
   FakeClient client;
   ASSERT_TRUE(client.Parse(kMinimal + "empty=\nnote=5 ;note\n"));
@@ -249,7 +307,7 @@ struct StartCase {
 
 TEST(LauncherConfigStart, ShowsTheClientsMessages) {
   const std::string path = "/work/launcher";
-  const std::vector<uint8_t> cg = Bytes(kMinimal);
+  const std::vector<uint8_t> cg = TextBytes(kMinimal);
   const std::vector<StartCase> cases = {
       {"nothing appended",
        [](FakeClient& c) { c.InstallExecutable(testing::ExecutableStub()); },
@@ -258,10 +316,8 @@ TEST(LauncherConfigStart, ShowsTheClientsMessages) {
        {{"没有附加配置文件,请打包配置文件", "启动失败", platform::kMbOk}}},
       {"appended bytes that are no archive",
        [](FakeClient& c) {
-         std::vector<uint8_t> bytes = testing::ExecutableStub();
-         const std::vector<uint8_t> junk = Bytes("this is not a zip archive at all");
-         bytes.insert(bytes.end(), junk.begin(), junk.end());
-         c.InstallExecutable(bytes);
+         c.InstallExecutable(
+             testing::ExecutableWith(TextBytes("this is not a zip archive at all")));
        },
        false,
        false,
@@ -285,14 +341,14 @@ TEST(LauncherConfigStart, ShowsTheClientsMessages) {
       {"the executable cannot be opened", [](FakeClient&) {}, false, false, {}},
       {"no config/cg.txt",
        [](FakeClient& c) {
-         c.InstallPackage({{"config/CG.TXT", Bytes(kMinimal)}});
+         c.InstallPackage({{"config/CG.TXT", TextBytes(kMinimal)}});
        },
        true,
        false,
        {{"读取ini文件失败", "启动失败", platform::kMbOk}}},
       {"config/cg.txt neither UTF-8 nor GBK",
        [](FakeClient& c) {
-         c.InstallPackage({{"config/cg.txt", Bytes("title=\xFF\xFF\n")}});
+         c.InstallPackage({{"config/cg.txt", TextBytes("title=\xFF\xFF\n")}});
        },
        true,
        false,
@@ -300,7 +356,7 @@ TEST(LauncherConfigStart, ShowsTheClientsMessages) {
       {"a damaged config/cg.txt",
        [](FakeClient& c) {
          c.InstallExecutable(DamageEntry(
-             testing::PackedClient({{"config/cg.txt", Bytes(kMinimal)}}), "config/cg.txt"));
+             testing::PackedClient({{"config/cg.txt", TextBytes(kMinimal)}}), "config/cg.txt"));
        },
        true,
        false,
@@ -342,7 +398,7 @@ TEST(LauncherConfigStart, LoadIniWithoutAPackageShowsTheIniMessage) {
 TEST(LauncherConfigStart, OpensThePackageOfAnotherExecutable) {
   FakeClient client;
   client.fake().files.SetFile("/elsewhere/client",
-                              testing::PackedClient({{"config/cg.txt", Bytes(kMinimal)}}));
+                              testing::PackedClient({{"config/cg.txt", TextBytes(kMinimal)}}));
   ASSERT_TRUE(client.config().OpenPackageAt("/elsewhere/client"));
   ASSERT_TRUE(client.config().LoadIni("config/cg.txt"));
   EXPECT_TRUE(client.config().ParseSettings());

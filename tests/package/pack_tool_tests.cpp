@@ -1,71 +1,29 @@
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "archive_fixture.h"
-#include "executable_fixture.h"
 #include "package/executable_layout.h"
 #include "package/package.h"
+#include "support/archive_fixture.h"
+#include "support/executable_fixture.h"
+#include "support/file_mode.h"
+#include "support/launcher_tool_run.h"
 #include "support/temp_dir.h"
-
-extern char** environ;
 
 namespace launcher {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ChildResult;
+using testing::FileMode;
 using testing::LongText;
 using testing::MakeZip;
 using testing::ReadFileBytes;
 using testing::TempDir;
 using testing::TextBytes;
 using testing::WriteFileBytes;
-
-struct ToolRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string FileText(const fs::path& path) {
-  const std::vector<uint8_t> bytes = ReadFileBytes(path);
-  return {bytes.begin(), bytes.end()};
-}
-
-// Runs the real launcher-tool with its output caught in files of `scratch`.
-ToolRun RunTool(const TempDir& scratch, std::vector<std::string> arguments) {
-  const std::string out_path = scratch / "tool.out";
-  const std::string err_path = scratch / "tool.err";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  arguments.insert(arguments.begin(), LAUNCHER_TOOL_BINARY);
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned =
-      posix_spawn(&pid, LAUNCHER_TOOL_BINARY, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ToolRun run;
-  if (spawned != 0) return run;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = FileText(out_path);
-  run.err = FileText(err_path);
-  return run;
-}
 
 // A skin folder on disk: relative name -> contents.
 void WriteSkin(const fs::path& folder, const std::vector<testing::ZipSource>& files) {
@@ -120,18 +78,12 @@ void ExpectEntries(const PackedContents& packed, const std::vector<testing::ZipS
   }
 }
 
-mode_t FileMode(const fs::path& path) {
-  struct stat status {};
-  EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
-  return status.st_mode & 07777;
-}
-
 class PackToolTest : public ::testing::Test {
  protected:
   PackToolTest() : client_(ReadFileBytes(LAUNCHER_BINARY)) {}
 
-  ToolRun Pack(const std::string& client, const fs::path& skin, const fs::path& out) {
-    return RunTool(temp_, {"pack", client, skin.string(), "-o", out.string()});
+  ChildResult Pack(const std::string& client, const fs::path& skin, const fs::path& out) {
+    return testing::RunLauncherTool({"pack", client, skin.string(), "-o", out.string()});
   }
 
   TempDir temp_;
@@ -152,8 +104,8 @@ TEST_F(PackToolTest, AppendsAFolderSkinToTheRealClient) {
   WriteSkin(temp_.path() / "skin", skin);
   const fs::path out = temp_.path() / "packed";
 
-  const ToolRun run = Pack(LAUNCHER_BINARY, temp_.path() / "skin", out);
-  ASSERT_EQ(run.status, 0) << run.err;
+  const ChildResult run = Pack(LAUNCHER_BINARY, temp_.path() / "skin", out);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.out.rfind("packed 3 entries into " + out.string(), 0), 0u) << run.out;
 
   const PackedContents packed = ReadPacked(out);
@@ -172,10 +124,10 @@ TEST_F(PackToolTest, RepackingReplacesThePackage) {
   WriteSkin(temp_.path() / "second", second);
   const fs::path once = temp_.path() / "once";
   const fs::path twice = temp_.path() / "twice";
-  ASSERT_EQ(Pack(LAUNCHER_BINARY, temp_.path() / "first", once).status, 0);
+  ASSERT_EQ(Pack(LAUNCHER_BINARY, temp_.path() / "first", once).exit_code, 0);
 
-  const ToolRun run = Pack(once.string(), temp_.path() / "second", twice);
-  ASSERT_EQ(run.status, 0) << run.err;
+  const ChildResult run = Pack(once.string(), temp_.path() / "second", twice);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
   const PackedContents packed = ReadPacked(twice);
   EXPECT_EQ(packed.executable, client_);
   ExpectEntries(packed, second);
@@ -189,8 +141,8 @@ TEST_F(PackToolTest, TakesTheFileEntriesOfAZipSkinReDeflated) {
                                {"Config\\Odd Name.TXT", TextBytes("kept as stored")}}));
   const fs::path out = temp_.path() / "packed";
 
-  const ToolRun run = Pack(LAUNCHER_BINARY, zip, out);
-  ASSERT_EQ(run.status, 0) << run.err;
+  const ChildResult run = Pack(LAUNCHER_BINARY, zip, out);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
   const PackedContents packed = ReadPacked(out);
   EXPECT_EQ(packed.executable, client_);
   ExpectEntries(packed, {{"config/main1.png", BinaryBytes()},
@@ -211,8 +163,8 @@ TEST_F(PackToolTest, ReplacesThePackageOfAWindowsClient) {
   WriteSkin(temp_.path() / "skin", skin);
   const fs::path out = temp_.path() / "Packed.exe";
 
-  const ToolRun run = Pack(temp_ / "Launcher.exe", temp_.path() / "skin", out);
-  ASSERT_EQ(run.status, 0) << run.err;
+  const ChildResult run = Pack(temp_ / "Launcher.exe", temp_.path() / "skin", out);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_NE(run.out.find("PE32+"), std::string::npos) << run.out;
   const PackedContents packed = ReadPacked(out);
   EXPECT_EQ(packed.format, ExecutableFormat::kPe32Plus);
@@ -247,8 +199,8 @@ TEST_F(PackToolTest, RefusesWhatItCannotPack) {
       {"no out", {"pack", LAUNCHER_BINARY, skin}, 2, "usage"},
   };
   for (const auto& test : cases) {
-    const ToolRun run = RunTool(temp_, test.arguments);
-    EXPECT_EQ(run.status, test.status) << test.name;
+    const ChildResult run = testing::RunLauncherTool(test.arguments);
+    EXPECT_EQ(run.exit_code, test.status) << test.name;
     EXPECT_NE(run.err.find(test.message), std::string::npos) << test.name << ": " << run.err;
     EXPECT_TRUE(run.out.empty()) << test.name;
     EXPECT_FALSE(fs::exists(out)) << test.name;

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "fake_client.h"
-#include "rgba_png.h"
+#include "support/rgba_png.h"
 
 namespace launcher {
 namespace {
 
-using testing::Bytes;
 using testing::FakeClient;
 using testing::RgbaPng;
+using testing::TextBytes;
 
 // Straight alpha: the colour bytes stay as stored whatever the pixel's alpha.
 const std::vector<uint32_t> kTranslucentPixels = {0x80C86432, 0x00000000, 0xFF0A141E, 0x40FFFFFF};
@@ -21,9 +21,9 @@ const std::vector<uint32_t> kTranslucentPixels = {0x80C86432, 0x00000000, 0xFF0A
 class PackageImagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    client_.InstallPackage({{"config/cg.txt", Bytes("[global]\nlinkCount=1\n")},
+    client_.InstallPackage({{"config/cg.txt", TextBytes("[global]\nlinkCount=1\n")},
                             {"config/main1.png", RgbaPng(2, 2, kTranslucentPixels)},
-                            {"config/broken.png", Bytes("\x89PNG but not really")}});
+                            {"config/broken.png", TextBytes("\x89PNG but not really")}});
     ASSERT_TRUE(client_.config().OpenPackage());
   }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "allocation_probe.h"
-#include "archive_fixture.h"
+#include "support/archive_fixture.h"
 
 namespace launcher {
 namespace {

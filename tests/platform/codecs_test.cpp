@@ -6,24 +6,10 @@
 
 #include "platform/linux/iconv_text_codec.h"
 #include "platform/linux/png_image_decoder.h"
+#include "support/rgba_png.h"
 
 namespace launcher::platform::linux_backend {
 namespace {
-
-// Encodes RGBA pixels (straight alpha) with libpng's writer.
-std::vector<uint8_t> EncodeRgba(uint32_t width, uint32_t height, const std::vector<uint8_t>& rgba) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = width;
-  image.height = height;
-  image.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  EXPECT_NE(png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr), 0);
-  std::vector<uint8_t> png(size);
-  EXPECT_NE(png_image_write_to_memory(&image, png.data(), &size, 0, rgba.data(), 0, nullptr), 0);
-  png.resize(size);
-  return png;
-}
 
 void AppendChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
   auto put32 = [&png](uint32_t value) {
@@ -54,7 +40,7 @@ TEST(PngImageDecoder, DecodesToStraightAlphaPixels) {
   const std::vector<uint8_t> rgba = {255, 0, 0,   128, 0,   255, 0,   255,
                                      0,   0, 255, 0,   255, 255, 255, 255};
   PngImageDecoder decoder;
-  const auto bitmap = decoder.Decode(EncodeRgba(2, 2, rgba));
+  const auto bitmap = decoder.Decode(testing::EncodeRgbaPng(2, 2, rgba));
   ASSERT_TRUE(bitmap);
   EXPECT_EQ(bitmap->width, 2);
   EXPECT_EQ(bitmap->height, 2);
@@ -83,7 +69,7 @@ TEST(PngImageDecoder, MarksPicturesWithoutAlphaOpaque) {
 }
 
 TEST(PngImageDecoder, RefusesWhatIsNoPicture) {
-  std::vector<uint8_t> good = EncodeRgba(2, 2, std::vector<uint8_t>(16, 7));
+  std::vector<uint8_t> good = testing::EncodeRgbaPng(2, 2, std::vector<uint8_t>(16, 7));
   std::vector<uint8_t> truncated(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
   std::vector<uint8_t> damaged = good;
   const std::string_view idat = "IDAT";

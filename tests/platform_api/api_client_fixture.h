@@ -9,6 +9,7 @@
 #include "platform/fake/fake_platform.h"
 #include "platform/linux/openssl_md5.h"
 #include "platform_api/platform_api_client.h"
+#include "support/demo_settings.h"
 
 namespace launcher::testing {
 
@@ -26,21 +27,10 @@ class RecordingMd5 : public platform::Md5 {
   std::vector<std::string> inputs_;
 };
 
-// The settings of the demo skin.
-inline GlobalSettings DemoSettings() {
-  GlobalSettings settings;
-  settings.urlplatform = "http://api.test/api/";
-  settings.platform = "demo";
-  settings.gkey = "g1";
-  settings.skey = "s1";
-  settings.sign = "demo-secret";
-  return settings;
-}
-
 // A PlatformApiClient on the fake backend with the real MD5.
 class ApiClientTest : public ::testing::Test {
  protected:
-  explicit ApiClientTest(GlobalSettings initial = DemoSettings())
+  explicit ApiClientTest(GlobalSettings initial = DemoPlatformSettings("http://api.test/api/"))
       : settings(std::move(initial)), services(WireMd5()), client(services, settings) {}
 
   std::vector<std::string> Urls() const { return fake.http.requested_urls(); }

@@ -22,6 +22,8 @@ class TempDir {
 };
 
 std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path);
+// The whole file at once (a packed client is megabytes); empty when it cannot be read.
+std::string ReadFileText(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 void WriteFileText(const std::filesystem::path& path, const std::string& text);
 // Names of the regular files directly in the folder, sorted.

@@ -1,45 +1,23 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "support/json_document.h"
+#include "support/launcher_tool_run.h"
 #include "support/temp_dir.h"
 
 namespace launcher {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ChildResult;
+using testing::RunLauncherTool;
 using testing::TempDir;
-
-struct ToolRun {
-  int exit_code = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadText(const fs::path& path) {
-  const std::vector<uint8_t> bytes = testing::ReadFileBytes(path);
-  return {bytes.begin(), bytes.end()};
-}
-
-// Runs the real launcher-tool with its output caught in files of `scratch`.
-ToolRun RunTool(const TempDir& scratch, const std::vector<std::string>& arguments) {
-  std::string command = "'" LAUNCHER_TOOL_BINARY "'";
-  for (const std::string& argument : arguments) command += " '" + argument + "'";
-  command += " >'" + scratch / "tool.out" + "' 2>'" + scratch / "tool.err" + "'";
-  const int status = std::system(command.c_str());
-  ToolRun run;
-  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = ReadText(scratch.path() / "tool.out");
-  run.err = ReadText(scratch.path() / "tool.err");
-  return run;
-}
 
 // A copy of the demo skin in the scratch folder that a test may spoil.
 fs::path CopyDemoSkin(const TempDir& scratch) {
@@ -51,8 +29,7 @@ fs::path CopyDemoSkin(const TempDir& scratch) {
 // The real client with `skin` packed behind it.
 std::string PackClient(const TempDir& scratch, const fs::path& skin) {
   const std::string client = scratch / "client";
-  const ToolRun pack = RunTool(scratch, {"pack", LAUNCHER_BINARY, skin.string(), "-o", client});
-  EXPECT_EQ(pack.exit_code, 0) << pack.err;
+  EXPECT_TRUE(testing::PackLauncher(skin.string(), client));
   return client;
 }
 
@@ -63,14 +40,11 @@ void AppendToConfig(const fs::path& skin, const std::string& text) {
 TEST(ToolConfig, PrintsTheDemoClientsRecordWithoutTheSecret) {
   TempDir scratch;
   const std::string client = PackClient(scratch, DEMO_SKIN_DIR);
-  const ToolRun run = RunTool(scratch, {"config", client});
+  const ChildResult run = RunLauncherTool({"config", client});
   ASSERT_EQ(run.exit_code, 0) << run.err;
 
   Json::Value json;
-  std::string errors;
-  const std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
-  ASSERT_TRUE(reader->parse(run.out.data(), run.out.data() + run.out.size(), &json, &errors))
-      << errors;
+  ASSERT_TRUE(testing::ParseJson(run.out, json));
   EXPECT_EQ(json["gameheader"].asString(), "/game/play");
 
   const Json::Value& settings = json["settings"];
@@ -130,12 +104,12 @@ TEST(ToolConfig, FailsClearlyOnAClientThatDoesNotParse) {
   TempDir scratch;
   const fs::path skin = CopyDemoSkin(scratch);
   AppendToConfig(skin, "[global]\nlinkCount=0");
-  const ToolRun broken = RunTool(scratch, {"config", PackClient(scratch, skin)});
+  const ChildResult broken = RunLauncherTool({"config", PackClient(scratch, skin)});
   EXPECT_EQ(broken.exit_code, 1);
   EXPECT_TRUE(broken.out.empty());
   EXPECT_NE(broken.err.find("linkCount"), std::string::npos) << broken.err;
 
-  const ToolRun unpacked = RunTool(scratch, {"config", LAUNCHER_BINARY});
+  const ChildResult unpacked = RunLauncherTool({"config", LAUNCHER_BINARY});
   EXPECT_EQ(unpacked.exit_code, 1);
   EXPECT_NE(unpacked.err.find("没有附加配置文件,请打包配置文件"), std::string::npos)
       << unpacked.err;
@@ -143,7 +117,7 @@ TEST(ToolConfig, FailsClearlyOnAClientThatDoesNotParse) {
 
 TEST(ToolCheck, FindsNothingWrongWithTheDemoClient) {
   TempDir scratch;
-  const ToolRun run = RunTool(scratch, {"check", PackClient(scratch, DEMO_SKIN_DIR)});
+  const ChildResult run = RunLauncherTool({"check", PackClient(scratch, DEMO_SKIN_DIR)});
   EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("no problems found"), std::string::npos) << run.out;
 }
@@ -195,7 +169,7 @@ TEST(ToolCheck, ReportsEachKindOfProblem) {
     TempDir scratch;
     const fs::path skin = CopyDemoSkin(scratch);
     test.spoil(skin);
-    const ToolRun run = RunTool(scratch, {"check", PackClient(scratch, skin)});
+    const ChildResult run = RunLauncherTool({"check", PackClient(scratch, skin)});
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_NE(run.out.find(test.reported), std::string::npos) << run.out << run.err;
     EXPECT_EQ(run.out.find("no problems found"), std::string::npos);
@@ -203,8 +177,7 @@ TEST(ToolCheck, ReportsEachKindOfProblem) {
 }
 
 TEST(ToolCheck, ReportsAClientWithoutAPackage) {
-  TempDir scratch;
-  const ToolRun run = RunTool(scratch, {"check", LAUNCHER_BINARY});
+  const ChildResult run = RunLauncherTool({"check", LAUNCHER_BINARY});
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_NE(run.out.find("no package"), std::string::npos) << run.out;
 }

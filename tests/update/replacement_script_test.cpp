@@ -1,21 +1,20 @@
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 #include "update/batch_replacement_script.h"
 #include "update/shell_replacement_script.h"
 
-extern char** environ;
-
 namespace launcher {
 namespace {
+
+// The script sleeps a second before it swaps the files.
+constexpr std::chrono::milliseconds kShellLimit{30000};
 
 struct ScriptCase {
   std::string executable;
@@ -23,39 +22,45 @@ struct ScriptCase {
   std::string expected;
 };
 
-TEST(BatchReplacementScriptTest, WritesTheFourLinesWithDoubledBackslashesAndPercents) {
-  const ScriptCase cases[] = {
-      {"C:\\Games\\Launcher.exe", "C:\\Work\\1000Launcher.exe",
-       "@ping 127.0.0.1 -n 2 -w 1000 > nul \n"
-       "rename \"C:\\\\Games\\\\Launcher.exe\" \"Launcher_back_up.exe\"\n"
-       "rename  \"C:\\\\Work\\\\1000Launcher.exe\" \"Launcher.exe\"\n"
-       "\"C:\\\\Games\\\\Launcher.exe\"\n"},
-      // Inside the quotes & ^ ' and blanks are literal; only % needs doubling.
-      {"C:\\My Games\\100% & Co^'s\\Play %PATH%.exe", "D:\\w d\\-5Play %PATH%.exe",
-       "@ping 127.0.0.1 -n 2 -w 1000 > nul \n"
-       "rename \"C:\\\\My Games\\\\100%% & Co^'s\\\\Play %%PATH%%.exe\" "
-       "\"Launcher_back_up.exe\"\n"
-       "rename  \"D:\\\\w d\\\\-5Play %%PATH%%.exe\" \"Play %%PATH%%.exe\"\n"
-       "\"C:\\\\My Games\\\\100%% & Co^'s\\\\Play %%PATH%%.exe\"\n"},
-  };
-  const BatchReplacementScript script;
+void ExpectTexts(const ReplacementScript& script, const std::vector<ScriptCase>& cases) {
   for (const ScriptCase& c : cases) {
     SCOPED_TRACE(c.executable);
     EXPECT_EQ(script.Text(c.executable, c.download), c.expected);
   }
 }
 
-TEST(BatchReplacementScriptTest, RefusesPathsThatNoQuotingCanHold) {
-  const BatchReplacementScript script;
-  const std::string good = "C:\\Games\\Launcher.exe";
-  const std::string bad_paths[] = {"C:\\a\"b.exe",  "C:\\a\nb.exe",
-                                   "C:\\a\rb.exe",  std::string("C:\\a\0b.exe", 11),
-                                   "C:\\a\x01.exe", "C:\\a\x7f.exe"};
+// Each bad path is refused both as the executable and as the download.
+void ExpectRefused(const ReplacementScript& script, const std::string& good,
+                   const std::vector<std::string>& bad_paths) {
   for (const std::string& bad : bad_paths) {
     SCOPED_TRACE(bad);
     EXPECT_FALSE(script.Text(bad, good).has_value());
     EXPECT_FALSE(script.Text(good, bad).has_value());
   }
+}
+
+TEST(BatchReplacementScriptTest, WritesTheFourLinesWithDoubledBackslashesAndPercents) {
+  ExpectTexts(BatchReplacementScript(),
+              {
+                  {"C:\\Games\\Launcher.exe", "C:\\Work\\1000Launcher.exe",
+                   "@ping 127.0.0.1 -n 2 -w 1000 > nul \n"
+                   "rename \"C:\\\\Games\\\\Launcher.exe\" \"Launcher_back_up.exe\"\n"
+                   "rename  \"C:\\\\Work\\\\1000Launcher.exe\" \"Launcher.exe\"\n"
+                   "\"C:\\\\Games\\\\Launcher.exe\"\n"},
+                  // Inside the quotes & ^ ' and blanks are literal; only % needs doubling.
+                  {"C:\\My Games\\100% & Co^'s\\Play %PATH%.exe", "D:\\w d\\-5Play %PATH%.exe",
+                   "@ping 127.0.0.1 -n 2 -w 1000 > nul \n"
+                   "rename \"C:\\\\My Games\\\\100%% & Co^'s\\\\Play %%PATH%%.exe\" "
+                   "\"Launcher_back_up.exe\"\n"
+                   "rename  \"D:\\\\w d\\\\-5Play %%PATH%%.exe\" \"Play %%PATH%%.exe\"\n"
+                   "\"C:\\\\My Games\\\\100%% & Co^'s\\\\Play %%PATH%%.exe\"\n"},
+              });
+}
+
+TEST(BatchReplacementScriptTest, RefusesPathsThatNoQuotingCanHold) {
+  ExpectRefused(BatchReplacementScript(), "C:\\Games\\Launcher.exe",
+                {"C:\\a\"b.exe", "C:\\a\nb.exe", "C:\\a\rb.exe", std::string("C:\\a\0b.exe", 11),
+                 "C:\\a\x01.exe", "C:\\a\x7f.exe"});
 }
 
 TEST(BatchReplacementScriptTest, NamesAndStartCommand) {
@@ -70,46 +75,37 @@ TEST(BatchReplacementScriptTest, NamesAndStartCommand) {
 }
 
 TEST(ShellReplacementScriptTest, QuotesEveryPathSoNoCharacterActs) {
-  const ScriptCase cases[] = {
-      {"/opt/game/launcher", "/work/1000launcher",
-       "#!/bin/sh\n"
-       "sleep 1\n"
-       "mv -f -- '/opt/game/launcher' '/opt/game/Launcher_back_up'\n"
-       "mv -f -- '/work/1000launcher' '/work/launcher'\n"
-       "chmod +x -- '/work/launcher'\n"
-       "exec '/work/launcher'\n"},
-      {"/opt/My Games/it's $HOME/\\x `id`", "/w d/%^&\"q\"/-5\\x `id`",
-       "#!/bin/sh\n"
-       "sleep 1\n"
-       "mv -f -- '/opt/My Games/it'\\''s $HOME/\\x `id`' "
-       "'/opt/My Games/it'\\''s $HOME/Launcher_back_up'\n"
-       "mv -f -- '/w d/%^&\"q\"/-5\\x `id`' '/w d/%^&\"q\"/\\x `id`'\n"
-       "chmod +x -- '/w d/%^&\"q\"/\\x `id`'\n"
-       "exec '/w d/%^&\"q\"/\\x `id`'\n"},
-      // A bare name stays in the current folder and is never looked up in PATH.
-      {"launcher", "-1launcher",
-       "#!/bin/sh\n"
-       "sleep 1\n"
-       "mv -f -- 'launcher' './Launcher_back_up'\n"
-       "mv -f -- '-1launcher' './launcher'\n"
-       "chmod +x -- './launcher'\n"
-       "exec './launcher'\n"},
-  };
-  const ShellReplacementScript script;
-  for (const ScriptCase& c : cases) {
-    SCOPED_TRACE(c.executable);
-    EXPECT_EQ(script.Text(c.executable, c.download), c.expected);
-  }
+  ExpectTexts(ShellReplacementScript(),
+              {
+                  {"/opt/game/launcher", "/work/1000launcher",
+                   "#!/bin/sh\n"
+                   "sleep 1\n"
+                   "mv -f -- '/opt/game/launcher' '/opt/game/Launcher_back_up'\n"
+                   "mv -f -- '/work/1000launcher' '/work/launcher'\n"
+                   "chmod +x -- '/work/launcher'\n"
+                   "exec '/work/launcher'\n"},
+                  {"/opt/My Games/it's $HOME/\\x `id`", "/w d/%^&\"q\"/-5\\x `id`",
+                   "#!/bin/sh\n"
+                   "sleep 1\n"
+                   "mv -f -- '/opt/My Games/it'\\''s $HOME/\\x `id`' "
+                   "'/opt/My Games/it'\\''s $HOME/Launcher_back_up'\n"
+                   "mv -f -- '/w d/%^&\"q\"/-5\\x `id`' '/w d/%^&\"q\"/\\x `id`'\n"
+                   "chmod +x -- '/w d/%^&\"q\"/\\x `id`'\n"
+                   "exec '/w d/%^&\"q\"/\\x `id`'\n"},
+                  // A bare name stays in the current folder and is never looked up in PATH.
+                  {"launcher", "-1launcher",
+                   "#!/bin/sh\n"
+                   "sleep 1\n"
+                   "mv -f -- 'launcher' './Launcher_back_up'\n"
+                   "mv -f -- '-1launcher' './launcher'\n"
+                   "chmod +x -- './launcher'\n"
+                   "exec './launcher'\n"},
+              });
 }
 
 TEST(ShellReplacementScriptTest, RefusesPathsWithoutAFileName) {
-  const ShellReplacementScript script;
-  const std::string good = "/opt/game/launcher";
-  const std::string bad_paths[] = {"", "/opt/", std::string("/a\0b", 4)};
-  for (const std::string& bad : bad_paths) {
-    EXPECT_FALSE(script.Text(bad, good).has_value());
-    EXPECT_FALSE(script.Text(good, bad).has_value());
-  }
+  ExpectRefused(ShellReplacementScript(), "/opt/game/launcher",
+                {"", "/opt/", std::string("/a\0b", 4)});
 }
 
 TEST(ShellReplacementScriptTest, NamesAndStartCommand) {
@@ -119,22 +115,6 @@ TEST(ShellReplacementScriptTest, NamesAndStartCommand) {
   const platform::CommandLine command = script.StartCommand("/work dir/Launcher_update.sh");
   EXPECT_EQ(command.program, "/bin/sh");
   EXPECT_EQ(command.arguments, std::vector<std::string>{"/work dir/Launcher_update.sh"});
-}
-
-int RunShell(const std::string& script_path, const std::filesystem::path& directory) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-  std::string program = "/bin/sh";
-  std::string argument = script_path;
-  char* argv[] = {program.data(), argument.data(), nullptr};
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // The real shell runs the script among folder names built to break a careless script.
@@ -156,7 +136,9 @@ TEST(ShellReplacementScriptTest, RealShellSwapsFilesWhoseNamesHoldShellSyntax) {
   ASSERT_TRUE(text.has_value());
   const std::string script_path = (work_dir / script.ScriptName()).string();
   testing::WriteFileText(script_path, *text);
-  ASSERT_EQ(RunShell(script_path, temp.path()), 0);
+  const testing::ChildResult run = testing::RunChild(
+      {.argv = {"/bin/sh", script_path}, .directory = temp.path().string()}, kShellLimit);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
 
   const std::filesystem::path replaced = work_dir / ("launcher " + nasty);
   EXPECT_EQ(testing::ReadFileBytes(exe_dir / "Launcher_back_up"),

@@ -1,101 +1,62 @@
 #include <json/json.h>
 
 #include <cstdio>
-#include <iostream>
 #include <memory>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "commands.h"
+#include "json_output.h"
+#include "package/launcher_config_fields.h"
 #include "packaged_client.h"
 #include "tool_platform.h"
 
 namespace launcher::tool {
 namespace {
 
-// The signing secret never leaves the package; the publisher sees only whether it is set.
-Json::Value SettingsToJson(const GlobalSettings& s) {
+// A secret never leaves the package: the publisher sees only whether it is set.
+template <typename Record, typename Fields>
+void AddFields(Json::Value& json, const Record& record, const Fields& fields) {
+  for (const ConfigField<Record>& field : fields) {
+    if (const auto* number = std::get_if<NumberField<Record>>(&field)) {
+      json[number->key] = record.*number->member;
+      continue;
+    }
+    const auto& text = std::get<TextField<Record>>(field);
+    const std::string& value = record.*text.member;
+    if (text.secret) {
+      json[std::string(text.key) + "Set"] = !value.empty();
+    } else {
+      json[text.key] = value;
+    }
+  }
+}
+
+Json::Value SettingsToJson(const GlobalSettings& settings) {
   Json::Value json(Json::objectValue);
-  json["logx"] = s.logx;
-  json["logy"] = s.logy;
-  json["titlex"] = s.titlex;
-  json["titley"] = s.titley;
-  json["titleWidth"] = s.titleWidth;
-  json["titleHeight"] = s.titleHeight;
-  json["htmlHeadHeight"] = s.htmlHeadHeight;
-  json["title"] = s.title;
-  json["firstUrl"] = s.firstUrl;
-  json["notityTitle"] = s.notityTitle;
-  json["clearFlashTitle"] = s.clearFlashTitle;
-  json["clearFlashMsg"] = s.clearFlashMsg;
-  json["versionUrl"] = s.versionUrl;
-  json["exeUrl"] = s.exeUrl;
-  json["port"] = s.port;
-  json["server"] = s.server;
-  json["version"] = s.version;
-  json["closeMsg"] = s.closeMsg;
-  json["titleColor"] = s.titleColor;
-  json["loginCenterColor"] = s.loginCenterColor;
-  json["minGameWidth"] = s.minGameWidth;
-  json["minGameHeight"] = s.minGameHeight;
-  json["urlplatform"] = s.urlplatform;
-  json["platform"] = s.platform;
-  json["gkey"] = s.gkey;
-  json["skey"] = s.skey;
-  json["signSet"] = !s.sign.empty();
-  json["updatePublicKey"] = s.updatePublicKey;
+  AddFields(json, settings, kGlobalFieldsAfterLinkCount);
+  AddFields(json, settings, kGlobalFieldsAfterEdgeImages);
+  AddFields(json, settings, kGlobalFieldsAfterMenuCount);
   return json;
 }
 
-Json::Value LinkToJson(const LinkEntry& e) {
-  Json::Value json(Json::objectValue);
-  json["url"] = e.url;
-  json["x"] = e.x;
-  json["y"] = e.y;
-  json["width"] = e.width;
-  json["height"] = e.height;
-  json["type"] = e.type;
-  return json;
-}
-
-Json::Value MenuToJson(const MenuEntry& e) {
-  Json::Value json(Json::objectValue);
-  json["title"] = e.title;
-  json["type"] = e.type;
-  json["shortCut"] = e.shortCut;
-  return json;
-}
-
-Json::Value GamePicToJson(const GamePicEntry& e) {
-  Json::Value json(Json::objectValue);
-  json["x"] = e.x;
-  json["y"] = e.y;
-  json["width"] = e.width;
-  json["height"] = e.height;
-  json["interval"] = e.interval;
-  json["count"] = e.count;
-  return json;
-}
-
-Json::Value GameButtonToJson(const GameButtonEntry& e) {
-  Json::Value json(Json::objectValue);
-  json["x"] = e.x;
-  json["y"] = e.y;
-  json["type"] = e.type;
-  json["image"] = e.image;
-  json["color"] = e.color;
-  json["shortCut"] = e.shortCut;
-  json["title"] = e.title;
-  json["url"] = e.url;
-  json["tips"] = e.tips;
-  json["picWidth"] = e.picWidth;
-  json["picHeight"] = e.picHeight;
-  return json;
-}
-
-template <typename Entry, typename Convert>
-Json::Value ArrayToJson(const std::vector<Entry>& entries, Convert convert) {
+template <typename Record, typename Fields>
+Json::Value SectionsToJson(const std::vector<Record>& records, const Fields& fields) {
   Json::Value json(Json::arrayValue);
-  for (const Entry& entry : entries) json.append(convert(entry));
+  for (const Record& record : records) {
+    Json::Value& entry = json.append(Json::Value(Json::objectValue));
+    AddFields(entry, record, fields);
+  }
+  return json;
+}
+
+Json::Value GameButtonsToJson(const std::vector<GameButtonEntry>& buttons) {
+  Json::Value json = SectionsToJson(buttons, kGameButtonFields);
+  for (Json::ArrayIndex i = 0; i < json.size(); ++i) {
+    json[i]["picWidth"] = buttons[i].picWidth;
+    json[i]["picHeight"] = buttons[i].picHeight;
+  }
   return json;
 }
 
@@ -103,12 +64,12 @@ Json::Value ConfigToJson(const LauncherConfig& config) {
   Json::Value json(Json::objectValue);
   json["gameheader"] = config.GetGameHeader();
   json["settings"] = SettingsToJson(config.GetSettings());
-  json["links"] = ArrayToJson(config.GetLinks(), LinkToJson);
-  json["menus"] = ArrayToJson(config.GetMenus(), MenuToJson);
-  json["gamePics"] = ArrayToJson(config.GetGamePics(), GamePicToJson);
-  json["gameButtons"] = ArrayToJson(config.GetGameButtons(), GameButtonToJson);
-  json["edgeImages"] =
-      ArrayToJson(config.GetEdgeImages(), [](int32_t n) { return Json::Value(n); });
+  json["links"] = SectionsToJson(config.GetLinks(), kLinkFields);
+  json["menus"] = SectionsToJson(config.GetMenus(), kMenuFields);
+  json["gamePics"] = SectionsToJson(config.GetGamePics(), kGamePicFields);
+  json["gameButtons"] = GameButtonsToJson(config.GetGameButtons());
+  json["edgeImages"] = Json::Value(Json::arrayValue);
+  for (int32_t cell : config.GetEdgeImages()) json["edgeImages"].append(cell);
   return json;
 }
 
@@ -121,19 +82,10 @@ int RunConfig(Arguments arguments) {
   }
   ToolPlatform platform;
   platform::Services services = platform.services();
-  std::string error;
-  const std::unique_ptr<LauncherConfig> config = OpenPackagedClient(arguments[0], services, &error);
-  if (!config) {
-    std::fprintf(stderr, "launcher-tool config: %s\n", error.c_str());
-    return 1;
-  }
-  Json::StreamWriterBuilder builder;
-  builder["emitUTF8"] = true;
-  builder["indentation"] = "  ";
-  const std::unique_ptr<Json::StreamWriter> writer(builder.newStreamWriter());
-  writer->write(ConfigToJson(*config), &std::cout);
-  std::cout << '\n';
-  return std::cout.good() ? 0 : 1;
+  const std::unique_ptr<LauncherConfig> config =
+      OpenPackagedClient("config", arguments[0], services);
+  if (!config) return 1;
+  return PrintJson(ConfigToJson(*config), JsonLayout::kIndented) ? 0 : 1;
 }
 
 }  // namespace launcher::tool

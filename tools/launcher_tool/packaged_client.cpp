@@ -1,5 +1,6 @@
 #include "packaged_client.h"
 
+#include <cstdio>
 #include <utility>
 
 namespace launcher::tool {
@@ -26,12 +27,13 @@ PackagedClient LoadPackagedClient(const std::string& path, platform::Services& s
   return client;
 }
 
-std::unique_ptr<LauncherConfig> OpenPackagedClient(const std::string& path,
-                                                   platform::Services& services,
-                                                   std::string* error) {
+std::unique_ptr<LauncherConfig> OpenPackagedClient(std::string_view command,
+                                                   const std::string& path,
+                                                   platform::Services& services) {
   PackagedClient client = LoadPackagedClient(path, services);
   if (client.stage == ClientStage::kParsed) return std::move(client.config);
-  if (error != nullptr) *error = client.error;
+  std::fprintf(stderr, "launcher-tool %.*s: %s\n", static_cast<int>(command.size()), command.data(),
+               client.error.c_str());
   return nullptr;
 }
 

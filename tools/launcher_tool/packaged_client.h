@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "package/launcher_config.h"
 #include "platform/services.h"
@@ -28,9 +29,9 @@ struct PackagedClient {
 PackagedClient LoadPackagedClient(const std::string& path, platform::Services& services);
 
 // The same, for commands that need the whole record: the configuration when every step
-// succeeded, else nothing and `error` (when given) says what failed.
-std::unique_ptr<LauncherConfig> OpenPackagedClient(const std::string& path,
-                                                   platform::Services& services,
-                                                   std::string* error);
+// succeeded, else nothing after "launcher-tool COMMAND: what failed" on stderr.
+std::unique_ptr<LauncherConfig> OpenPackagedClient(std::string_view command,
+                                                   const std::string& path,
+                                                   platform::Services& services);
 
 }  // namespace launcher::tool

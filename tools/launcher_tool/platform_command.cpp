@@ -1,13 +1,13 @@
 #include <json/json.h>
 
 #include <cstdio>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "commands.h"
+#include "json_output.h"
 #include "packaged_client.h"
 #include "platform_api/platform_api_client.h"
 #include "tool_platform.h"
@@ -56,12 +56,9 @@ int RunPlatform(Arguments arguments) {
   const platform::Services base = platform.services();
   RecordingHttpClient http(base.http);
   platform::Services services = WithHttp(base, http);
-  std::string error;
-  const std::unique_ptr<LauncherConfig> config = OpenPackagedClient(arguments[0], services, &error);
-  if (!config) {
-    std::fprintf(stderr, "launcher-tool platform: %s\n", error.c_str());
-    return 1;
-  }
+  const std::unique_ptr<LauncherConfig> config =
+      OpenPackagedClient("platform", arguments[0], services);
+  if (!config) return 1;
 
   // The game window's order: the key from the address, then its two requests, then the GM
   // chat window's.
@@ -75,13 +72,7 @@ int RunPlatform(Arguments arguments) {
   report["requests"] = Json::Value(Json::arrayValue);
   for (const std::string& url : http.urls()) report["requests"].append(url);
 
-  Json::StreamWriterBuilder builder;
-  builder["emitUTF8"] = true;
-  builder["indentation"] = "";
-  const std::unique_ptr<Json::StreamWriter> writer(builder.newStreamWriter());
-  writer->write(report, &std::cout);
-  std::cout << std::endl;
-  return std::cout.good() ? 0 : 1;
+  return PrintJson(report, JsonLayout::kOneLine) ? 0 : 1;
 }
 
 }  // namespace launcher::tool

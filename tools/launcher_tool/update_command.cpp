@@ -1,11 +1,11 @@
 #include <json/json.h>
 
 #include <cstdio>
-#include <iostream>
 #include <memory>
 #include <string>
 
 #include "commands.h"
+#include "json_output.h"
 #include "packaged_client.h"
 #include "tool_platform.h"
 #include "update/update_checker.h"
@@ -32,25 +32,17 @@ int RunUpdate(Arguments arguments) {
   }
   ToolPlatform platform;
   platform::Services services = platform.services();
-  std::string error;
-  const std::unique_ptr<LauncherConfig> config = OpenPackagedClient(arguments[0], services, &error);
-  if (!config) {
-    std::fprintf(stderr, "launcher-tool update: %s\n", error.c_str());
-    return 1;
-  }
+  const std::unique_ptr<LauncherConfig> config =
+      OpenPackagedClient("update", arguments[0], services);
+  if (!config) return 1;
   const UpdateChecker checker(services, nullptr, config->GetSettings());
   const UpdateCheckReport report =
       checker.Check(install ? UpdateScope::kInstall : UpdateScope::kCompareOnly);
 
-  Json::StreamWriterBuilder builder;
-  builder["emitUTF8"] = true;
-  builder["indentation"] = "";
-  const std::unique_ptr<Json::StreamWriter> writer(builder.newStreamWriter());
-  writer->write(ReportToJson(checker, report), &std::cout);
-  std::cout << std::endl;
+  const bool printed = PrintJson(ReportToJson(checker, report), JsonLayout::kOneLine);
   // The script waits for this process to end before it moves the executable.
   if (report.replacement_started) services.processes.Exit(0);
-  return std::cout.good() ? 0 : 1;
+  return printed ? 0 : 1;
 }
 
 }  // namespace launcher::tool

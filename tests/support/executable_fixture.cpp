@@ -1,6 +1,6 @@
-#include "executable_fixture.h"
+#include "support/executable_fixture.h"
 
-#include "archive_fixture.h"
+#include "support/archive_fixture.h"
 
 namespace launcher::testing {
 

@@ -1,15 +1,14 @@
-#include "child_process.h"
+#include "support/child_process.h"
 
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include "support/temp_dir.h"
 
 extern char** environ;
 
@@ -85,28 +84,19 @@ std::optional<int> ChildProcess::Wait(std::chrono::milliseconds limit) {
   return status_;
 }
 
-ChildResult RunChild(ChildOptions options, const std::string& scratch_directory,
-                     std::chrono::milliseconds limit) {
-  static std::atomic<int> counter = 0;
-  const std::string stem = scratch_directory + "/child" + std::to_string(++counter);
-  options.stdout_path = stem + ".out";
-  options.stderr_path = stem + ".err";
+ChildResult RunChild(ChildOptions options, std::chrono::milliseconds limit) {
+  const TempDir scratch;
+  options.stdout_path = scratch / "child.out";
+  options.stderr_path = scratch / "child.err";
   ChildResult result;
   {
     ChildProcess child(options);
     const std::optional<int> status = child.Wait(limit);
     if (status && WIFEXITED(*status)) result.exit_code = WEXITSTATUS(*status);
   }
-  result.out = ReadText(options.stdout_path);
-  result.err = ReadText(options.stderr_path);
+  result.out = ReadFileText(options.stdout_path);
+  result.err = ReadFileText(options.stderr_path);
   return result;
-}
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 }  // namespace launcher::testing

@@ -42,11 +42,8 @@ struct ChildResult {
   std::string err;
 };
 
-// Runs a process to its end (killing it after `limit`), its output gathered from files in
-// `scratch_directory`.
-ChildResult RunChild(ChildOptions options, const std::string& scratch_directory,
-                     std::chrono::milliseconds limit);
-
-std::string ReadText(const std::string& path);
+// Runs a process to its end (killing it after `limit`), its output gathered in files of a
+// scratch folder of its own.
+ChildResult RunChild(ChildOptions options, std::chrono::milliseconds limit);
 
 }  // namespace launcher::testing
