@@ -1,0 +1,45 @@
+#include "platform/win32/wide_text.h"
+
+#include <windows.h>
+
+#include <climits>
+
+namespace launcher::platform::win32_backend {
+
+namespace {
+
+std::optional<std::wstring> ToUtf16(UINT code_page, std::string_view bytes, DWORD flags) {
+  if (bytes.empty()) return std::wstring();
+  if (bytes.size() > INT_MAX) return std::nullopt;
+  const int length = static_cast<int>(bytes.size());
+  const int needed = MultiByteToWideChar(code_page, flags, bytes.data(), length, nullptr, 0);
+  if (needed <= 0) return std::nullopt;
+  std::wstring wide(static_cast<size_t>(needed), L'\0');
+  MultiByteToWideChar(code_page, flags, bytes.data(), length, wide.data(), needed);
+  return wide;
+}
+
+}  // namespace
+
+std::optional<std::wstring> DecodeCodePage(unsigned code_page, std::string_view bytes) {
+  return ToUtf16(code_page, bytes, MB_ERR_INVALID_CHARS);
+}
+
+std::optional<std::wstring> Widen(std::string_view utf8) { return DecodeCodePage(CP_UTF8, utf8); }
+
+std::wstring WidenForDisplay(std::string_view utf8) {
+  return ToUtf16(CP_UTF8, utf8, 0).value_or(L"");
+}
+
+std::string Narrow(std::wstring_view utf16) {
+  if (utf16.empty() || utf16.size() > INT_MAX) return {};
+  const int length = static_cast<int>(utf16.size());
+  const int needed =
+      WideCharToMultiByte(CP_UTF8, 0, utf16.data(), length, nullptr, 0, nullptr, nullptr);
+  if (needed <= 0) return {};
+  std::string narrow(static_cast<size_t>(needed), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, utf16.data(), length, narrow.data(), needed, nullptr, nullptr);
+  return narrow;
+}
+
+}  // namespace launcher::platform::win32_backend

@@ -1,0 +1,32 @@
+// GBK through the system's code page 936.
+#include <gtest/gtest.h>
+
+#include "platform/win32/code_page_text_codec.h"
+
+namespace launcher::platform::win32_backend {
+namespace {
+
+TEST(CodePageTextCodec, DecodesGbkToUtf8) {
+  struct Case {
+    std::string gbk;
+    std::string utf8;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"title=Launcher 1.0", "title=Launcher 1.0"},
+      {"\xC6\xF4\xB6\xAF\xCA\xA7\xB0\xDC", "启动失败"},
+      {std::string("a\0b", 3), std::string("a\0b", 3)},
+  };
+  CodePageTextCodec codec;
+  for (const Case& c : cases) EXPECT_EQ(codec.GbkToUtf8(c.gbk), c.utf8) << c.gbk;
+}
+
+TEST(CodePageTextCodec, RefusesBytesThatAreNoGbk) {
+  CodePageTextCodec codec;
+  for (const std::string bad : {"\xC6", "ok\xC6\x20", "\xFF\xFF"}) {
+    EXPECT_EQ(codec.GbkToUtf8(bad), std::nullopt) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace launcher::platform::win32_backend

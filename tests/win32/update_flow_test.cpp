@@ -1,0 +1,53 @@
+// The update flow to its end: a signed client in a folder of its own finds version 2.0 on
+// the demo platform, downloads it, checks its signature, writes the batch script, starts it
+// and ends; Wine's cmd swaps the executables and starts the new one.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/command_line.h"
+#include "support/temp_dir.h"
+#include "update_client_exit.h"
+#include "win32_test_support.h"
+
+namespace launcher::testing {
+namespace {
+
+constexpr std::chrono::seconds kStepTimeOut{60};
+
+std::vector<uint8_t> FixtureBytes(const std::string& name) {
+  return ReadFileBytes(std::filesystem::path(SigningFixtureDirectory() + "\\" + name));
+}
+
+TEST(UpdateFlow, ReplacesTheClientAndStartsTheNewOne) {
+  const TrustedTestRoot root(SigningFixtureDirectory() + "\\root.cer");
+  TempDir dir;
+  const std::string client = dir.path().string() + "\\launcher.exe";
+  CopyFileOrFail(SigningFixtureDirectory() + "\\update_client_signed.exe", client);
+
+  const ProcessResult run =
+      RunProcess(platform::QuoteWindowsArgument(client), dir.path().string(), kStepTimeOut);
+  ASSERT_TRUE(run.started);
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.exit_code, 0u) << "the check posted result "
+                               << int(run.exit_code) - kUpdateClientPostedResultBase;
+
+  // The new client reports in once the script has started it.
+  const std::filesystem::path report = dir.path() / "child_report.txt";
+  ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(report); }, kStepTimeOut));
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        return ListFiles(dir.path()) ==
+               std::vector<std::string>{"Launcher_back_up.exe", "Launcher_update.bat",
+                                        "child_report.txt", "launcher.exe"};
+      },
+      kStepTimeOut))
+      << ::testing::PrintToString(ListFiles(dir.path()));
+  EXPECT_EQ(ReadFileBytes(dir.path() / "launcher.exe"), FixtureBytes("payload_same.exe"));
+  EXPECT_EQ(ReadFileBytes(dir.path() / "Launcher_back_up.exe"),
+            FixtureBytes("update_client_signed.exe"));
+}
+
+}  // namespace
+}  // namespace launcher::testing
