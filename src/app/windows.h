@@ -38,3 +38,18 @@ class WindowFactory {
 };
 
 }  // namespace launcher
+
+namespace launcher {
+
+// The factory of a client whose windows are not built yet: the client runs its start-up
+// steps and ends.
+class NoWindowFactory final : public WindowFactory {
+ public:
+  std::unique_ptr<LauncherWindow> CreateLauncherWindow(BackgroundImage&, const std::string&,
+                                                       LauncherApp&) override {
+    return nullptr;
+  }
+  std::unique_ptr<GameWindow> CreateGameWindow(LauncherApp&) override { return nullptr; }
+};
+
+}  // namespace launcher

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/launcher_app.h"
+#include "app/windows.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_platform.h"
-#include "platform/win32/win32_window_factory.h"
 
 namespace {
 
@@ -32,7 +32,8 @@ std::vector<std::string> Arguments() {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   launcher::platform::win32_backend::Win32Platform platform;
   launcher::platform::Services services = platform.services();
-  launcher::platform::win32_backend::Win32WindowFactory windows;
+  // The windows come with a later change: until then the client runs its start-up steps.
+  launcher::NoWindowFactory windows;
   launcher::LauncherApp app(services, windows);
   const bool started = app.InitInstance(Arguments());
   app.ExitInstance();
