@@ -122,10 +122,15 @@ const std::vector<ParseCase>& ParseCases() {
          EXPECT_EQ(c.GetLinks()[0].url, "u");
          EXPECT_EQ(c.GetLinks()[0].x, 3);
        }},
-      {"comment lines and keys outside any section are skipped",
+      {"comment lines, keys outside any section and lines without a key are skipped",
        "title=outside\n; a note\n# another\n[global]\n  ;title=indented\n#title=hash\n"
        "linkCount=1\nno equals sign\n=no key\n",
-       true, [](const LauncherConfig& c) { EXPECT_EQ(c.GetSettings().title, ""); }},
+       true,
+       [](const LauncherConfig& c) {
+         EXPECT_EQ(c.GetSettings().title, "");
+         EXPECT_EQ(c.GetString("global", "no equals sign", "absent"), "absent");
+         EXPECT_EQ(c.GetString("global", "", "absent"), "absent");
+       }},
       {"a section line without its closing bracket is skipped",
        kMinimal + "[link1\ntitle=kept in global\n[ link1 ] text after\nurl=x\n", true,
        [](const LauncherConfig& c) {

@@ -147,6 +147,13 @@ TEST_F(XdgShortcutsTest, ReadsTheFirstWordOfExecInTheMainGroup) {
   EXPECT_EQ(shortcuts.ResolveTarget(Desktop()), std::nullopt);
 }
 
+TEST_F(XdgShortcutsTest, APipeNamedLikeAShortcutDoesNotHoldTheScan) {
+  MakeDesktop();
+  const std::string pipe = Desktop() + "/pipe.desktop";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_EQ(shortcuts.ResolveTarget(pipe), std::nullopt);
+}
+
 TEST_F(XdgShortcutsTest, ListsOnlyDesktopEntriesUpToTheLimit) {
   MakeDesktop();
   for (const char* name : {"a.desktop", "b.desktop", "c.desktop", "notes.txt", "x.desktop.bak"}) {

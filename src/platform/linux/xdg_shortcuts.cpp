@@ -27,9 +27,18 @@ std::optional<std::string> HomeDirectory() {
   return std::nullopt;
 }
 
+// Regular files only, opened without blocking: a pipe named like a shortcut would otherwise
+// hold the start until something writes to it.
 std::optional<std::string> ReadSmallFile(const std::string& path, size_t limit) {
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rbe"), &std::fclose);
-  if (!file) return std::nullopt;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  std::unique_ptr<FILE, int (*)(FILE*)> file(fdopen(fd, "rb"), &std::fclose);
+  if (!file) {
+    close(fd);
+    return std::nullopt;
+  }
+  struct stat status;
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
   std::string text(limit + 1, '\0');
   text.resize(std::fread(text.data(), 1, text.size(), file.get()));
   if (std::ferror(file.get()) != 0 || text.size() > limit) return std::nullopt;
