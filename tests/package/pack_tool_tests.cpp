@@ -133,11 +133,12 @@ TEST_F(PackToolTest, RepackingReplacesThePackage) {
   ExpectEntries(packed, second);
 }
 
-TEST_F(PackToolTest, TakesTheFileEntriesOfAZipSkinReDeflated) {
+TEST_F(PackToolTest, TakesTheFileEntriesOfAZipSkinReDeflatedWithForwardSlashes) {
   const fs::path zip = temp_.path() / "skin.zip";
   WriteFileBytes(zip, MakeZip({{"config/", {}, ZipMethod::kStored},
                                {"config/main1.png", BinaryBytes(), ZipMethod::kStored},
                                {"config/cg.txt", LongText(5000), ZipMethod::kDeflated},
+                               {"config\\", {}, ZipMethod::kStored},
                                {"Config\\Odd Name.TXT", TextBytes("kept as stored")}}));
   const fs::path out = temp_.path() / "packed";
 
@@ -147,7 +148,7 @@ TEST_F(PackToolTest, TakesTheFileEntriesOfAZipSkinReDeflated) {
   EXPECT_EQ(packed.executable, client_);
   ExpectEntries(packed, {{"config/main1.png", BinaryBytes()},
                          {"config/cg.txt", LongText(5000)},
-                         {"Config\\Odd Name.TXT", TextBytes("kept as stored")}});
+                         {"Config/Odd Name.TXT", TextBytes("kept as stored")}});
 }
 
 TEST_F(PackToolTest, ReplacesThePackageOfAWindowsClient) {

@@ -93,7 +93,9 @@ std::optional<std::vector<SkinFile>> CollectFolder(const fs::path& folder, Failu
   return files;
 }
 
-// The file entries of a ZIP archive under their stored names, in stored order.
+// The file entries of a ZIP archive in stored order, under their stored names with forward
+// slashes: archivers on Windows may store backslashes, and the client looks entries up by
+// "config/..." names.
 std::optional<std::vector<SkinFile>> CollectZip(const fs::path& path, Failure& failure) {
   const std::optional<std::vector<uint8_t>> archive = ReadFile(path, UINT64_MAX, failure);
   if (!archive) return std::nullopt;
@@ -105,7 +107,9 @@ std::optional<std::vector<SkinFile>> CollectZip(const fs::path& path, Failure& f
   const std::vector<std::string> names = package->EntryNames();
   std::vector<SkinFile> files;
   for (size_t index = 0; index < names.size(); ++index) {
-    if (names[index].ends_with('/')) continue;
+    std::string name = names[index];
+    std::replace(name.begin(), name.end(), '\\', '/');
+    if (name.ends_with('/')) continue;
     std::optional<std::vector<uint8_t>> contents =
         package->ReadEntryAt(static_cast<int32_t>(index));
     if (!contents) {
@@ -113,7 +117,7 @@ std::optional<std::vector<SkinFile>> CollectZip(const fs::path& path, Failure& f
                 " (damaged, or larger than the client accepts)";
       return std::nullopt;
     }
-    files.push_back({names[index], std::move(*contents)});
+    files.push_back({std::move(name), std::move(*contents)});
   }
   return files;
 }
