@@ -74,6 +74,14 @@ TEST_F(XdgShortcutsTest, ReadsUserDirsFromXdgConfigHome) {
   EXPECT_EQ(shortcuts.DesktopDirectory(), Desktop() + "2");
 }
 
+TEST_F(XdgShortcutsTest, NamesTheDesktopAsTheWorkingDirectoryWouldWithAHomeEndingInASlash) {
+  setenv("HOME", (home.path().string() + "/").c_str(), 1);
+  std::filesystem::create_directories(home.path() / ".config");
+  WriteFileText(home.path() / ".config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Desktop/\"\n");
+  MakeDesktop();
+  EXPECT_EQ(shortcuts.DesktopDirectory(), Desktop());
+}
+
 TEST_F(XdgShortcutsTest, WritesAnExecutableEntryNamedAfterTheFile) {
   MakeDesktop();
   const std::string path = Desktop() + "/My Game.desktop";

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "platform/linux/desktop_entry.h"
@@ -78,9 +79,12 @@ bool IsDirectory(const std::string& path) {
   return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-std::string WithoutTrailingSlashes(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
+// The folder as getcwd would name it: the client compares the two byte for byte, and a HOME
+// written with a trailing slash must not make "$HOME/Desktop" a different text.
+std::string NormalFolder(const std::string& path) {
+  std::string normal = std::filesystem::path(path).lexically_normal().string();
+  while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+  return normal;
 }
 
 std::string FileNameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
@@ -104,7 +108,7 @@ std::optional<std::string> XdgShortcuts::DesktopDirectory() {
   const std::string config = config_home != nullptr && config_home[0] == '/'
                                  ? std::string(config_home)
                                  : *home + "/.config";
-  const std::string desktop = WithoutTrailingSlashes(
+  const std::string desktop = NormalFolder(
       DesktopFromUserDirs(config + "/user-dirs.dirs", *home).value_or(*home + "/Desktop"));
   if (!IsDirectory(desktop)) return std::nullopt;
   return desktop;
