@@ -189,5 +189,20 @@ TEST(CurlHttpClient, ReportsTransportErrors) {
   }
 }
 
+TEST(CurlHttpClient, SendsNothingForAnAddressWithoutAScheme) {
+  LoopbackServer server;
+  CurlHttpClient client;
+  const std::string with_scheme = server.Url("/ok");
+  const std::string without_scheme = with_scheme.substr(with_scheme.find("://") + 3);
+  RecordingSink sink;
+  const HttpResult result = client.Get({without_scheme, false}, sink);
+  EXPECT_EQ(result.outcome, HttpResult::Outcome::kTransportError);
+  EXPECT_FALSE(result.error.empty());
+  EXPECT_EQ(sink.begins, 0);
+  RecordingSink upper_case;
+  EXPECT_EQ(client.Get({"HTTP://" + without_scheme, false}, upper_case).outcome,
+            HttpResult::Outcome::kCompleted);
+}
+
 }  // namespace
 }  // namespace launcher::platform::linux_backend

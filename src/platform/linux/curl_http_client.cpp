@@ -2,8 +2,10 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
 #include <memory>
 #include <mutex>
+#include <string_view>
 
 namespace launcher::platform::linux_backend {
 
@@ -12,6 +14,16 @@ namespace {
 void InitialiseCurlOnce() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// libcurl guesses "http" for an address without a scheme and would send it; such an address
+// names no server, as WinInet sees it too.
+bool HasHttpScheme(std::string_view url) {
+  const size_t colon = url.find("://");
+  if (colon == std::string_view::npos) return false;
+  std::string scheme(url.substr(0, colon));
+  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return scheme == "http" || scheme == "https";
 }
 
 struct EasyDeleter {
@@ -68,6 +80,10 @@ CurlHttpClient::CurlHttpClient(HttpTimeouts timeouts) : timeouts_(timeouts) {
 
 HttpResult CurlHttpClient::Get(const HttpRequest& request, HttpBodySink& sink) {
   HttpResult result;
+  if (!HasHttpScheme(request.url)) {
+    result.error = "not an http or https address";
+    return result;
+  }
   std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
   if (!easy) {
     result.error = "cannot start a transfer";
