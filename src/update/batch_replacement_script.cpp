@@ -39,7 +39,7 @@ std::optional<std::string> BatchReplacementScript::Text(const std::string& execu
   text += "rename " + Quoted(executable) + " " + Quoted(BackupName()) + "\n";
   text += "rename  " + Quoted(download) + " " + Quoted(file_name) + "\n";
   text += Quoted(executable) + "\n";
-  return text;
+  return encode_ ? encode_(text) : text;
 }
 
 platform::CommandLine BatchReplacementScript::StartCommand(const std::string& script_path) const {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "update/replacement_script.h"
 
@@ -13,11 +15,20 @@ namespace launcher {
 // refused.
 class BatchReplacementScript : public ReplacementScript {
  public:
+  // cmd reads a batch file in the console's code page, not in UTF-8: the encoder turns the
+  // script into that code page and gives nothing when a path holds a character it lacks.
+  using Encoder = std::function<std::optional<std::string>(const std::string& utf8)>;
+  // Without an encoder the script stays UTF-8.
+  explicit BatchReplacementScript(Encoder encode = nullptr) : encode_(std::move(encode)) {}
+
   std::string ScriptName() const override;
   std::string BackupName() const override;
   std::optional<std::string> Text(const std::string& executable,
                                   const std::string& download) const override;
   platform::CommandLine StartCommand(const std::string& script_path) const override;
+
+ private:
+  Encoder encode_;
 };
 
 }  // namespace launcher

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -61,6 +62,23 @@ TEST(BatchReplacementScriptTest, RefusesPathsThatNoQuotingCanHold) {
   ExpectRefused(BatchReplacementScript(), "C:\\Games\\Launcher.exe",
                 {"C:\\a\"b.exe", "C:\\a\nb.exe", "C:\\a\rb.exe", std::string("C:\\a\0b.exe", 11),
                  "C:\\a\x01.exe", "C:\\a\x7f.exe"});
+}
+
+// A stand-in for a console code page that holds ASCII alone: enough to see that the whole
+// script passes through the encoder and that a path it cannot hold refuses the script.
+std::optional<std::string> AsciiConsole(const std::string& utf8) {
+  const bool ascii = std::all_of(utf8.begin(), utf8.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return ascii ? std::optional<std::string>("[console]" + utf8) : std::nullopt;
+}
+
+TEST(BatchReplacementScriptTest, WritesTheScriptInTheConsoleCodePage) {
+  const BatchReplacementScript script(AsciiConsole);
+  const std::optional<std::string> text =
+      script.Text("C:\\Games\\Launcher.exe", "C:\\Work\\1000Launcher.exe");
+  ASSERT_TRUE(text.has_value());
+  EXPECT_TRUE(text->starts_with("[console]@ping 127.0.0.1")) << *text;
+  ExpectRefused(script, "C:\\Games\\Launcher.exe", {"C:\\游戏\\Launcher.exe"});
 }
 
 TEST(BatchReplacementScriptTest, NamesAndStartCommand) {

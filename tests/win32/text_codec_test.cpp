@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win32/code_page_text_codec.h"
+#include "platform/win32/wide_text.h"
 
 namespace launcher::platform::win32_backend {
 namespace {
@@ -26,6 +27,22 @@ TEST(CodePageTextCodec, RefusesBytesThatAreNoGbk) {
   for (const std::string bad : {"\xC6", "ok\xC6\x20", "\xFF\xFF"}) {
     EXPECT_EQ(codec.GbkToUtf8(bad), std::nullopt) << bad;
   }
+}
+
+}  // namespace
+}  // namespace launcher::platform::win32_backend
+
+namespace launcher::platform::win32_backend {
+namespace {
+
+// Batch scripts go out in the console's code page. ASCII is the same in every one of them; a
+// game controller sign is in none, so the script is refused rather than garbled.
+TEST(ConsoleText, KeepsAsciiAndRefusesWhatTheConsoleCodePageLacks) {
+  EXPECT_EQ(ConsoleText("rename \"C:\\\\Games\\\\100%% a.exe\""),
+            "rename \"C:\\\\Games\\\\100%% a.exe\"");
+  EXPECT_EQ(ConsoleText(""), "");
+  EXPECT_EQ(ConsoleText("C:\\\xF0\x9F\x8E\xAE.exe"), std::nullopt);
+  EXPECT_EQ(ConsoleText("C:\\\xFF.exe"), std::nullopt);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/win32/gdiplus_image_decoder.h"
 #include "platform/win32/gdiplus_session.h"
 #include "platform/win32/shell_link_shortcuts.h"
+#include "platform/win32/wide_text.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_message_boxes.h"
 #include "platform/win32/win32_process_control.h"
@@ -40,7 +41,7 @@ class Win32Platform {
   GdiplusImageDecoder images_;
   Win32MessageBoxes messages_;
   CodePageTextCodec text_;
-  BatchReplacementScript update_script_;
+  BatchReplacementScript update_script_{ConsoleText};
   WinInetUrlCache url_cache_;
 };
 
