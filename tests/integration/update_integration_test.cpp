@@ -237,24 +237,23 @@ TEST_F(UpdateIntegrationTest, ToolWithoutInstallComparesOnly) {
   }
 }
 
-// The tool's own executable is the one replaced, so a copy of it runs in the working folder.
-TEST_F(UpdateIntegrationTest, ToolWithInstallReplacesItselfAfterPrintingTheReport) {
+// The packed client named on the command line is the one replaced, as if it ran the check.
+TEST_F(UpdateIntegrationTest, ToolWithInstallReplacesTheClientAfterPrintingTheReport) {
   Publish("2.0", "update");
-  const fs::path tool_copy = work_dir_ / "launcher-tool";
-  fs::copy_file(LAUNCHER_TOOL_BINARY, tool_copy);
-  const auto tool_size = fs::file_size(tool_copy);
+  const auto tool_before = testing::ReadFileText(LAUNCHER_TOOL_BINARY);
+  const auto client_size = fs::file_size(running_);
 
-  const ChildResult run =
-      RunLauncherTool({"update", running_, "--install"}, work_dir_, tool_copy.string());
+  const ChildResult run = RunLauncherTool({"update", "Launcher", "--install"}, work_dir_);
 
-  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
   Json::Value json;
   EXPECT_TRUE(testing::ParseJson(run.out, json));
   EXPECT_TRUE(json["newer"].asBool());
   EXPECT_EQ(json["result"].asInt(), UPD_UP_TO_DATE);
-  ASSERT_TRUE(WaitFor(tool_copy.string() + ".started"));
-  EXPECT_EQ(fs::file_size(work_dir_ / "Launcher_back_up"), tool_size);
-  EXPECT_EQ(testing::ReadFileText(tool_copy), testing::ReadFileText(new_exe_));
+  ASSERT_TRUE(WaitFor(running_ + ".started"));
+  EXPECT_EQ(fs::file_size(work_dir_ / "Launcher_back_up"), client_size);
+  EXPECT_EQ(testing::ReadFileText(running_), testing::ReadFileText(new_exe_));
+  EXPECT_EQ(testing::ReadFileText(LAUNCHER_TOOL_BINARY), tool_before);
 }
 
 }  // namespace

@@ -11,9 +11,9 @@ constexpr std::chrono::milliseconds kToolLimit{60000};
 
 }  // namespace
 
-ChildResult RunLauncherTool(const std::vector<std::string>& arguments, const std::string& directory,
-                            const std::string& tool) {
-  ChildOptions options{.argv = {tool}, .directory = directory};
+ChildResult RunLauncherTool(const std::vector<std::string>& arguments,
+                            const std::string& directory) {
+  ChildOptions options{.argv = {LAUNCHER_TOOL_BINARY}, .directory = directory};
   options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
   return RunChild(options, kToolLimit);
 }

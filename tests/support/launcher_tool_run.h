@@ -9,11 +9,10 @@
 
 namespace launcher::testing {
 
-// The real launcher-tool of this build (or a copy of it at `tool`) with `arguments`, run to its
-// end in `directory` (empty: this process's working directory).
+// The real launcher-tool of this build with `arguments`, run to its end in `directory` (empty:
+// this process's working directory).
 ChildResult RunLauncherTool(const std::vector<std::string>& arguments,
-                            const std::string& directory = {},
-                            const std::string& tool = LAUNCHER_TOOL_BINARY);
+                            const std::string& directory = {});
 
 // The real launcher of this build packed with the skin (a folder or a ZIP archive) into `out`;
 // a failure carries the tool's complaint.

@@ -1,6 +1,7 @@
 #include <json/json.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -30,7 +31,15 @@ int RunUpdate(Arguments arguments) {
     std::fputs("usage: launcher-tool update OUT [--install]\n", stderr);
     return 2;
   }
-  ToolPlatform platform;
+  // An installed update replaces OUT, as it would replace the client running from OUT.
+  std::error_code error;
+  const std::filesystem::path client = std::filesystem::absolute(arguments[0], error);
+  if (error) {
+    std::fprintf(stderr, "launcher-tool update: %s: %s\n", arguments[0].c_str(),
+                 error.message().c_str());
+    return 1;
+  }
+  ToolPlatform platform(client.string());
   platform::Services services = platform.services();
   const std::unique_ptr<LauncherConfig> config =
       OpenPackagedClient("update", arguments[0], services);
