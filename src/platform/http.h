@@ -1,10 +1,19 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <span>
 #include <string>
 
 namespace launcher::platform {
+
+// How long a request may wait: for the connection, and for the next bytes once connected, so
+// that a server that accepts and then says nothing cannot hold the client for ever. WinInet's
+// defaults, which the client always relied on, are 30 seconds each.
+struct HttpTimeouts {
+  std::chrono::milliseconds connect{30000};
+  std::chrono::milliseconds stall{30000};
+};
 
 struct HttpRequest {
   std::string url;

@@ -20,7 +20,7 @@
 namespace launcher::testing {
 namespace {
 
-using platform::linux_backend::HttpTimeouts;
+using platform::HttpTimeouts;
 using platform::linux_backend::LinuxPlatform;
 
 constexpr char kGameAddress[] = "http://127.0.0.1/game/play?user=demo&skey=42&t=1";

@@ -125,7 +125,7 @@ TEST(WinInetHttpClient, ReportsTransportErrors) {
     closed_url = server.url();
   }
   WinInetHttpClient client(
-      WinInetTimeouts{std::chrono::milliseconds(2000), std::chrono::milliseconds(2000)});
+      HttpTimeouts{std::chrono::milliseconds(2000), std::chrono::milliseconds(2000)});
   for (const std::string& url : {closed_url, std::string("not an address"),
                                  std::string("http://\xFF\xFE/"), std::string("")}) {
     RecordingSink sink;
@@ -140,7 +140,7 @@ TEST(WinInetHttpClient, ReportsTransportErrors) {
 TEST(WinInetHttpClient, GivesUpOnAServerThatNeverAnswers) {
   SilentServer server;
   WinInetHttpClient client(
-      WinInetTimeouts{std::chrono::milliseconds(1000), std::chrono::milliseconds(1000)});
+      HttpTimeouts{std::chrono::milliseconds(1000), std::chrono::milliseconds(1000)});
   for (bool reload : {false, true}) {
     RecordingSink sink;
     const HttpResult result = Get(client, server.url(), sink, reload);

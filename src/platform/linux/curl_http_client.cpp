@@ -2,7 +2,9 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -109,7 +111,10 @@ HttpResult CurlHttpClient::Get(const HttpRequest& request, HttpBodySink& sink) {
   // Less than one byte a second for the whole stall time counts as a dead server, also while
   // waiting for the response to begin.
   curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeouts_.stall.count()));
+  // curl counts the stall in whole seconds.
+  const auto stall = std::chrono::ceil<std::chrono::seconds>(timeouts_.stall);
+  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME,
+                   static_cast<long>(std::max<int64_t>(stall.count(), 1)));
   curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
   curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
   curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);

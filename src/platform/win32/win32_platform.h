@@ -20,7 +20,7 @@ namespace launcher::platform::win32_backend {
 // The Win32 backend, one of each service. GDI+ runs for as long as the object lives.
 class Win32Platform {
  public:
-  explicit Win32Platform(WinInetTimeouts timeouts = {}) : http_(timeouts) {}
+  explicit Win32Platform(HttpTimeouts timeouts = {}) : http_(timeouts) {}
   Win32Platform(const Win32Platform&) = delete;
   Win32Platform& operator=(const Win32Platform&) = delete;
 

@@ -51,12 +51,12 @@ std::optional<int> QueryStatus(HINTERNET file) {
 }
 
 // Set on the request itself: Wine ignores the send and receive time-outs of a session.
-bool SetTimeouts(HINTERNET request, const WinInetTimeouts& timeouts) {
+bool SetTimeouts(HINTERNET request, const HttpTimeouts& timeouts) {
   const DWORD connect = Milliseconds(timeouts.connect);
-  const DWORD receive = Milliseconds(timeouts.receive);
+  const DWORD stall = Milliseconds(timeouts.stall);
   return SetTimeout(request, INTERNET_OPTION_CONNECT_TIMEOUT, connect) &&
-         SetTimeout(request, INTERNET_OPTION_SEND_TIMEOUT, receive) &&
-         SetTimeout(request, INTERNET_OPTION_RECEIVE_TIMEOUT, receive);
+         SetTimeout(request, INTERNET_OPTION_SEND_TIMEOUT, stall) &&
+         SetTimeout(request, INTERNET_OPTION_RECEIVE_TIMEOUT, stall);
 }
 
 // The parts of an http or https address, with the path and query as one text.

@@ -1,29 +1,21 @@
 #pragma once
 
-#include <chrono>
-
 #include "platform/http.h"
 
 namespace launcher::platform::win32_backend {
-
-// Left at their defaults, WinInet's time-outs may never end a request to a server that
-// accepts the connection and then says nothing; these are set on every request.
-struct WinInetTimeouts {
-  std::chrono::milliseconds connect{30000};
-  // Longest wait for the next bytes of a request or response.
-  std::chrono::milliseconds receive{30000};
-};
 
 // HTTP through WinInet with the system's proxy settings (INTERNET_OPEN_TYPE_PRECONFIG), one
 // Internet session per request. The request is opened in the steps InternetOpenUrl takes for
 // an http address (connect, open, send), so that the time-outs can be set on it in between.
 class WinInetHttpClient : public HttpClient {
  public:
-  explicit WinInetHttpClient(WinInetTimeouts timeouts = {}) : timeouts_(timeouts) {}
+  // Left at their defaults, WinInet's time-outs may never end a request to a server that
+  // accepts the connection and then says nothing; these are set on every request.
+  explicit WinInetHttpClient(HttpTimeouts timeouts = {}) : timeouts_(timeouts) {}
   HttpResult Get(const HttpRequest& request, HttpBodySink& sink) override;
 
  private:
-  WinInetTimeouts timeouts_;
+  HttpTimeouts timeouts_;
 };
 
 }  // namespace launcher::platform::win32_backend
