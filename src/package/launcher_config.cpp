@@ -87,12 +87,17 @@ bool LauncherConfig::OpenPackageAt(const std::string& executable_path) {
   return true;
 }
 
+std::optional<EntryInfo> LauncherConfig::FindEntryOrShow(const std::string& entry_name,
+                                                         std::string_view missing_text) {
+  std::optional<EntryInfo> entry = package_ ? package_->FindEntry(entry_name) : std::nullopt;
+  if (!entry) ShowStartFailure(missing_text);
+  return entry;
+}
+
 bool LauncherConfig::LoadIni(const std::string& entry_name) {
-  if (!package_ || !package_->FindEntry(entry_name)) {
-    ShowStartFailure("读取ini文件失败");
-    return false;
-  }
-  const std::optional<std::vector<uint8_t>> bytes = package_->ReadEntry(entry_name);
+  const std::optional<EntryInfo> entry = FindEntryOrShow(entry_name, "读取ini文件失败");
+  if (!entry) return false;
+  const std::optional<std::vector<uint8_t>> bytes = package_->ReadEntryAt(entry->index);
   const std::optional<std::string> text =
       bytes ? DecodeIniText(*bytes, services_.text) : std::nullopt;
   auto document = std::make_unique<IniDocument>();

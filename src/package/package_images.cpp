@@ -14,11 +14,9 @@ constexpr int32_t kMaxCropSide = 8192;
 
 std::optional<std::vector<uint8_t>> LauncherConfig::ReadPictureEntry(
     const std::string& entry_name) {
-  if (!package_ || !package_->FindEntry(entry_name)) {
-    ShowStartFailure("读取图片失败");
-    return std::nullopt;
-  }
-  return package_->ReadEntry(entry_name).value_or(std::vector<uint8_t>{});
+  const std::optional<EntryInfo> entry = FindEntryOrShow(entry_name, "读取图片失败");
+  if (!entry) return std::nullopt;
+  return package_->ReadEntryAt(entry->index).value_or(std::vector<uint8_t>{});
 }
 
 bool LauncherConfig::LoadImage(const std::string& entry_name, Bitmap& image) {
