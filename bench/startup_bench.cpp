@@ -8,8 +8,8 @@
 #include <string>
 
 #include "package/launcher_config.h"
-#include "platform/linux/console_message_boxes.h"
-#include "platform/linux/linux_platform.h"
+#include "linux/console_message_boxes.h"
+#include "linux/linux_platform.h"
 
 namespace {
 

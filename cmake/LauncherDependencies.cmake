@@ -26,6 +26,12 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   find_package(OpenSSL REQUIRED)
   find_package(PNG REQUIRED)
   pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
+  # Debian's cpp-httplib is a compiled library: its header declares, libcpp-httplib defines,
+  # and its pkg-config flags (the TLS and compression switches) fix the class layouts.
+  pkg_check_modules(CPPHTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+  add_library(httplib INTERFACE)
+  find_package(Threads REQUIRED)
+  target_link_libraries(httplib INTERFACE PkgConfig::CPPHTTPLIB Threads::Threads)
 endif()
 
 if(LAUNCHER_TESTS AND WIN32)
@@ -36,10 +42,4 @@ if(LAUNCHER_TESTS AND WIN32)
 elseif(LAUNCHER_TESTS)
   find_package(GTest REQUIRED)
   find_package(benchmark REQUIRED)
-  # Debian's cpp-httplib is a compiled library: its header declares, libcpp-httplib defines,
-  # and its pkg-config flags (the TLS and compression switches) fix the class layouts.
-  pkg_check_modules(CPPHTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-  add_library(httplib INTERFACE)
-  find_package(Threads REQUIRED)
-  target_link_libraries(httplib INTERFACE PkgConfig::CPPHTTPLIB Threads::Threads)
 endif()

@@ -5,7 +5,7 @@
 
 #include "app/desktop_shortcut.h"
 #include "package/utf8_text.h"
-#include "update/replacement_script.h"
+#include "platform/replacement_script.h"
 
 namespace launcher {
 
@@ -51,7 +51,7 @@ void LauncherApp::ExitInstance() { m_pGameDlg.reset(); }
 // directory there is nothing safe to clean: a bare file name could land anywhere.
 void LauncherApp::RemoveUpdateLeftovers() {
   if (start_directory_.empty()) return;
-  const ReplacementScript& script = services_.update_script;
+  const platform::ReplacementScript& script = services_.update_script;
   for (const std::string& name : {script.BackupName(), script.ScriptName()}) {
     const std::string path = services_.files.Join(start_directory_, name);
     if (services_.files.Exists(path)) services_.files.Remove(path);

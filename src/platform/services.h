@@ -7,12 +7,9 @@
 #include "platform/md5.h"
 #include "platform/message_box.h"
 #include "platform/processes.h"
+#include "platform/replacement_script.h"
 #include "platform/shortcuts.h"
 #include "platform/text_codec.h"
-
-namespace launcher {
-class ReplacementScript;
-}
 
 namespace launcher::platform {
 

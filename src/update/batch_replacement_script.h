@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "update/replacement_script.h"
+#include "platform/replacement_script.h"
 
 namespace launcher {
 
@@ -13,7 +13,7 @@ namespace launcher {
 // double quotes, where & and ^ are literal; % is doubled because cmd expands it even there,
 // and a path that no quoting can hold (a double quote, a line break, a control character) is
 // refused.
-class BatchReplacementScript : public ReplacementScript {
+class BatchReplacementScript : public platform::ReplacementScript {
  public:
   // cmd reads a batch file in the console's code page, not in UTF-8: the encoder turns the
   // script into that code page and gives nothing when a path holds a character it lacks.

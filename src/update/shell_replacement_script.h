@@ -3,13 +3,13 @@
 #include <optional>
 #include <string>
 
-#include "update/replacement_script.h"
+#include "platform/replacement_script.h"
 
 namespace launcher {
 
 // The POSIX shell script that swaps the running executable for a download. Every path is
 // single-quoted, so no character of a path can change what the script does.
-class ShellReplacementScript : public ReplacementScript {
+class ShellReplacementScript : public platform::ReplacementScript {
  public:
   std::string ScriptName() const override;
   std::string BackupName() const override;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "update/http_file_fetcher.h"
-#include "update/replacement_script.h"
+#include "platform/replacement_script.h"
 #include "update/update_text.h"
 
 namespace launcher {
@@ -114,7 +114,7 @@ struct UpdateChecker::Run {
     const std::string directory = services.files.CurrentDirectory();
     const std::string executable = services.files.ExecutablePath();
     if (directory.empty() || executable.empty()) return false;
-    const ReplacementScript& script = services.update_script;
+    const platform::ReplacementScript& script = services.update_script;
     const std::string script_path = services.files.Join(directory, script.ScriptName());
     const std::optional<std::string> text = script.Text(executable, download);
     if (!text || !WriteTextFile(services.files, script_path, *text)) return false;

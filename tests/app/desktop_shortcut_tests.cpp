@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/fake/fake_platform.h"
+#include "support/fake/fake_platform.h"
 
 namespace launcher {
 namespace {

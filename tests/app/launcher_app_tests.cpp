@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake/fake_platform.h"
-#include "platform/linux/iconv_text_codec.h"
-#include "platform/linux/png_image_decoder.h"
+#include "support/fake/fake_platform.h"
+#include "linux/iconv_text_codec.h"
+#include "linux/png_image_decoder.h"
 #include "recording_windows.h"
 #include "support/packed_client.h"
 #include "support/rgba_png.h"

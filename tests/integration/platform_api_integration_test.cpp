@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "package/launcher_config.h"
-#include "platform/linux/linux_platform.h"
+#include "linux/linux_platform.h"
 #include "platform_api/platform_api_client.h"
 #include "support/demo_platform_process.h"
 #include "support/demo_settings.h"

@@ -10,7 +10,7 @@
 #include <json/json.h>
 
 #include "package/launcher_config.h"
-#include "platform/linux/linux_platform.h"
+#include "linux/linux_platform.h"
 #include "support/demo_platform_process.h"
 #include "support/json_document.h"
 #include "support/launcher_tool_run.h"

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "package/launcher_config.h"
-#include "platform/fake/fake_platform.h"
-#include "platform/linux/iconv_text_codec.h"
-#include "platform/linux/png_image_decoder.h"
+#include "support/fake/fake_platform.h"
+#include "linux/iconv_text_codec.h"
+#include "linux/png_image_decoder.h"
 #include "support/archive_fixture.h"
 
 namespace launcher::testing {

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/linux/iconv_text_codec.h"
-#include "platform/linux/png_image_decoder.h"
+#include "linux/iconv_text_codec.h"
+#include "linux/png_image_decoder.h"
 #include "support/rgba_png.h"
 
 namespace launcher::platform::linux_backend {

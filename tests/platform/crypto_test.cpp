@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/linux/ed25519.h"
-#include "platform/linux/ed25519_code_signing.h"
-#include "platform/linux/openssl_md5.h"
-#include "platform/linux/posix_file_system.h"
+#include "linux/ed25519.h"
+#include "linux/ed25519_code_signing.h"
+#include "linux/openssl_md5.h"
+#include "linux/posix_file_system.h"
 #include "support/temp_dir.h"
 
 namespace launcher::platform::linux_backend {

@@ -1,4 +1,4 @@
-#include "platform/linux/curl_http_client.h"
+#include "linux/curl_http_client.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>

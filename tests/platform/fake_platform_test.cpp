@@ -1,4 +1,4 @@
-#include "platform/fake/fake_platform.h"
+#include "support/fake/fake_platform.h"
 
 #include <gtest/gtest.h>
 

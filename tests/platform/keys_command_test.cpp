@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/linux/ed25519.h"
+#include "linux/ed25519.h"
 #include "support/file_mode.h"
 #include "support/launcher_tool_run.h"
 #include "support/temp_dir.h"

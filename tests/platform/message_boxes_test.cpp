@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "platform/linux/console_message_boxes.h"
-#include "platform/linux/gtk_message_boxes.h"
+#include "linux/console_message_boxes.h"
+#include "linux/gtk_message_boxes.h"
 
 namespace launcher::platform::linux_backend {
 namespace {

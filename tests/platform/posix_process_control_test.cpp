@@ -1,4 +1,4 @@
-#include "platform/linux/posix_process_control.h"
+#include "linux/posix_process_control.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/linux/xdg_shortcuts.h"
+#include "linux/xdg_shortcuts.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

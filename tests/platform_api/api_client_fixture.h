@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "package/launcher_config.h"
-#include "platform/fake/fake_platform.h"
-#include "platform/linux/openssl_md5.h"
+#include "support/fake/fake_platform.h"
+#include "linux/openssl_md5.h"
 #include "platform_api/platform_api_client.h"
 #include "support/demo_settings.h"
 

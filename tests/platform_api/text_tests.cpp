@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/linux/openssl_md5.h"
+#include "linux/openssl_md5.h"
 #include "platform_api/ccommon.h"
 #include "platform_api/utf8_to_oem.h"
 

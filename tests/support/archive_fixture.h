@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "package/zip_writer.h"
+#include "launcher_tool/zip_writer.h"
 
 namespace launcher::testing {
 

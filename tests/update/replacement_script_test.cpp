@@ -23,7 +23,7 @@ struct ScriptCase {
   std::string expected;
 };
 
-void ExpectTexts(const ReplacementScript& script, const std::vector<ScriptCase>& cases) {
+void ExpectTexts(const platform::ReplacementScript& script, const std::vector<ScriptCase>& cases) {
   for (const ScriptCase& c : cases) {
     SCOPED_TRACE(c.executable);
     EXPECT_EQ(script.Text(c.executable, c.download), c.expected);
@@ -31,7 +31,7 @@ void ExpectTexts(const ReplacementScript& script, const std::vector<ScriptCase>&
 }
 
 // Each bad path is refused both as the executable and as the download.
-void ExpectRefused(const ReplacementScript& script, const std::string& good,
+void ExpectRefused(const platform::ReplacementScript& script, const std::string& good,
                    const std::vector<std::string>& bad_paths) {
   for (const std::string& bad : bad_paths) {
     SCOPED_TRACE(bad);

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fake/fake_platform.h"
+#include "support/fake/fake_platform.h"
 
 namespace launcher {
 namespace {

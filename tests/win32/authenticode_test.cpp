@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/win32/authenticode_code_signing.h"
-#include "platform/win32/win32_file_system.h"
+#include "win32/authenticode_code_signing.h"
+#include "win32/win32_file_system.h"
 #include "support/temp_dir.h"
 #include "win32_test_support.h"
 

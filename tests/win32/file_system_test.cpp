@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/win32_file_system.h"
+#include "win32/win32_file_system.h"
 #include "support/temp_dir.h"
 
 namespace launcher::platform::win32_backend {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/wininet_http_client.h"
+#include "win32/wininet_http_client.h"
 #include "support/temp_dir.h"
 #include "win32_test_support.h"
 

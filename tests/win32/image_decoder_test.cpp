@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "platform/win32/gdiplus_image_decoder.h"
-#include "platform/win32/gdiplus_session.h"
+#include "win32/gdiplus_image_decoder.h"
+#include "win32/gdiplus_session.h"
 #include "png_fixture.h"
 
 namespace launcher::platform::win32_backend {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/win32/advapi_md5.h"
+#include "win32/advapi_md5.h"
 
 namespace launcher::platform::win32_backend {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "package/launcher_config.h"
-#include "platform/win32/win32_platform.h"
+#include "win32/win32_platform.h"
 #include "win32_test_support.h"
 
 // windows.h names LoadImageW so; the configuration's LoadImage is meant here.

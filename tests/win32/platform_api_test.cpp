@@ -1,7 +1,7 @@
 // The signed platform requests on Windows: advapi32's MD5 signs, WinInet asks the demo platform.
 #include <gtest/gtest.h>
 
-#include "platform/win32/win32_platform.h"
+#include "win32/win32_platform.h"
 #include "platform_api/platform_api_client.h"
 #include "support/demo_settings.h"
 #include "win32_test_support.h"

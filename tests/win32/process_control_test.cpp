@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/command_line.h"
-#include "platform/win32/win32_process_control.h"
+#include "win32/win32_process_control.h"
 #include "support/temp_dir.h"
 #include "win32_test_support.h"
 

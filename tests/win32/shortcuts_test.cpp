@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/win32/shell_link_shortcuts.h"
-#include "platform/win32/wide_text.h"
+#include "win32/shell_link_shortcuts.h"
+#include "win32/wide_text.h"
 #include "support/temp_dir.h"
 
 namespace launcher::platform::win32_backend {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/win32/wide_text.h"
+#include "win32/wide_text.h"
 
 int wmain(int argc, wchar_t** argv) {
   using launcher::platform::win32_backend::Narrow;

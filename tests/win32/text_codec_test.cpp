@@ -1,8 +1,8 @@
 // GBK through the system's code page 936.
 #include <gtest/gtest.h>
 
-#include "platform/win32/code_page_text_codec.h"
-#include "platform/win32/wide_text.h"
+#include "win32/code_page_text_codec.h"
+#include "win32/wide_text.h"
 
 namespace launcher::platform::win32_backend {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/win32/win32_platform.h"
+#include "win32/win32_platform.h"
 #include "update/update_checker.h"
 #include "update_client_exit.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/wininet_http_client.h"
-#include "platform/win32/wininet_url_cache.h"
+#include "win32/wininet_http_client.h"
+#include "win32/wininet_url_cache.h"
 #include "win32_test_support.h"
 
 namespace launcher::platform::win32_backend {

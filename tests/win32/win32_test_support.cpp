@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/win32/wide_text.h"
+#include "win32/wide_text.h"
 #include "support/temp_dir.h"
 
 namespace launcher::testing {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/win32/wide_text.h"
+#include "win32/wide_text.h"
 
 namespace {
 

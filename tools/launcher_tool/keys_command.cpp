@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "commands.h"
-#include "platform/linux/ed25519.h"
-#include "platform/linux/posix_file_system.h"
+#include "linux/ed25519.h"
+#include "linux/posix_file_system.h"
 
 namespace launcher::tool {
 

@@ -10,7 +10,7 @@
 #include "commands.h"
 #include "package/executable_layout.h"
 #include "package/package.h"
-#include "package/zip_writer.h"
+#include "launcher_tool/zip_writer.h"
 
 namespace launcher::tool {
 namespace {

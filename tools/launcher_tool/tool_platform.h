@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/linux/console_message_boxes.h"
-#include "platform/linux/linux_platform.h"
-#include "platform/linux/posix_file_system.h"
+#include "linux/console_message_boxes.h"
+#include "linux/linux_platform.h"
+#include "linux/posix_file_system.h"
 
 namespace launcher::tool {
 

@@ -1,0 +1,138 @@
+#include "linux/curl_http_client.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string_view>
+
+namespace launcher::platform::linux_backend {
+
+namespace {
+
+void InitialiseCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// libcurl guesses "http" for an address without a scheme and would send it; such an address
+// names no server, as WinInet sees it too.
+bool HasHttpScheme(std::string_view url) {
+  const size_t colon = url.find("://");
+  if (colon == std::string_view::npos) return false;
+  std::string scheme(url.substr(0, colon));
+  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return scheme == "http" || scheme == "https";
+}
+
+struct EasyDeleter {
+  void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+struct HeaderListDeleter {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+// Carries the sink through libcurl's callback and makes sure Begin comes first, once.
+class Transfer {
+ public:
+  Transfer(CURL* easy, HttpBodySink& sink) : easy_(easy), sink_(sink) {}
+
+  static size_t OnBody(char* data, size_t size, size_t count, void* self) {
+    return static_cast<Transfer*>(self)->Deliver(data, size * count);
+  }
+
+  bool BeginOnce() {
+    if (!begun_) {
+      begun_ = true;
+      stopped_ = !sink_.Begin(Status());
+    }
+    return !stopped_;
+  }
+  bool stopped() const { return stopped_; }
+  int Status() const {
+    long status = 0;
+    curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+    return static_cast<int>(status);
+  }
+
+ private:
+  size_t Deliver(const char* data, size_t length) {
+    if (!BeginOnce()) return 0;
+    if (length > 0 && !sink_.Write({reinterpret_cast<const uint8_t*>(data), length})) {
+      stopped_ = true;
+      return 0;
+    }
+    return length;
+  }
+
+  CURL* easy_;
+  HttpBodySink& sink_;
+  bool begun_ = false;
+  bool stopped_ = false;
+};
+
+}  // namespace
+
+CurlHttpClient::CurlHttpClient(HttpTimeouts timeouts) : timeouts_(timeouts) {
+  InitialiseCurlOnce();
+}
+
+HttpResult CurlHttpClient::Get(const HttpRequest& request, HttpBodySink& sink) {
+  HttpResult result;
+  if (!HasHttpScheme(request.url)) {
+    result.error = "not an http or https address";
+    return result;
+  }
+  std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+  if (!easy) {
+    result.error = "cannot start a transfer";
+    return result;
+  }
+  std::unique_ptr<curl_slist, HeaderListDeleter> headers;
+  if (request.reload) {
+    curl_slist* list = curl_slist_append(nullptr, "Cache-Control: no-cache");
+    if (list != nullptr) list = curl_slist_append(list, "Pragma: no-cache");
+    headers.reset(list);
+  }
+  Transfer transfer(easy.get(), sink);
+  char error_text[CURL_ERROR_SIZE] = {};
+  CURL* handle = easy.get();
+  curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 10L);
+  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(handle, CURLOPT_USERAGENT, "launcher");
+  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts_.connect.count()));
+  // Less than one byte a second for the whole stall time counts as a dead server, also while
+  // waiting for the response to begin.
+  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  // curl counts the stall in whole seconds.
+  const auto stall = std::chrono::ceil<std::chrono::seconds>(timeouts_.stall);
+  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME,
+                   static_cast<long>(std::max<int64_t>(stall.count(), 1)));
+  curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
+  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error_text);
+
+  const CURLcode code = curl_easy_perform(handle);
+  result.status = transfer.Status();
+  if (transfer.stopped()) {
+    result.outcome = HttpResult::Outcome::kStoppedBySink;
+  } else if (code != CURLE_OK) {
+    result.error = error_text[0] != '\0' ? error_text : curl_easy_strerror(code);
+  } else if (!transfer.BeginOnce()) {
+    // An empty body: the sink still hears the status.
+    result.outcome = HttpResult::Outcome::kStoppedBySink;
+  } else {
+    result.outcome = HttpResult::Outcome::kCompleted;
+  }
+  return result;
+}
+
+}  // namespace launcher::platform::linux_backend

@@ -1,0 +1,16 @@
+#include "linux/openssl_md5.h"
+
+#include <openssl/evp.h>
+
+namespace launcher::platform::linux_backend {
+
+std::array<uint8_t, 16> OpenSslMd5::Digest(std::span<const uint8_t> bytes) {
+  std::array<uint8_t, 16> digest{};
+  unsigned int length = 0;
+  static const uint8_t kNothing = 0;
+  const uint8_t* data = bytes.empty() ? &kNothing : bytes.data();
+  EVP_Digest(data, bytes.size(), digest.data(), &length, EVP_md5(), nullptr);
+  return digest;
+}
+
+}  // namespace launcher::platform::linux_backend
