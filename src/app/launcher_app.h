@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/windows.h"
+#include "app/window_factory.h"
 #include "package/launcher_config.h"
 #include "platform/services.h"
 

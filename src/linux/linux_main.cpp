@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/launcher_app.h"
-#include "app/windows.h"
+#include "app/window_factory.h"
 #include "linux/linux_platform.h"
 
 int main(int argc, char** argv) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/launcher_app.h"
-#include "app/windows.h"
+#include "app/window_factory.h"
 #include "win32/wide_text.h"
 #include "win32/win32_platform.h"
 

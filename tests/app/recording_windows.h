@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/launcher_app.h"
-#include "app/windows.h"
+#include "app/window_factory.h"
 
 namespace launcher::testing {
 

@@ -37,10 +37,6 @@ class WindowFactory {
   virtual std::unique_ptr<GameWindow> CreateGameWindow(LauncherApp& app) = 0;
 };
 
-}  // namespace launcher
-
-namespace launcher {
-
 // The factory of a client whose windows are not built yet: the client runs its start-up
 // steps and ends.
 class NoWindowFactory final : public WindowFactory {

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/geometry.h"
+
+namespace launcher::platform {
+
+// One argument of a call from page script, typed as the page's engine passed it. On Win32 the
+// types are those of the VARIANT; on other engines a string is kString, a number kNumber.
+struct ScriptValue {
+  enum class Type {
+    kString,  // VT_BSTR
+    kInt,     // VT_INT or VT_UINT
+    kNumber,  // any other number (VT_I4, VT_R8, ...)
+    kOther,   // null, undefined, booleans, objects
+  };
+  Type type = Type::kOther;
+  std::string text;     // kString: UTF-8
+  int32_t payload = 0;  // the low 32 bits the value carries (0 for a string)
+};
+
+// HRESULT answers the core gives a bridge call.
+inline constexpr long kSOk = 0;
+inline constexpr long kSFalse = 1;
+
+// The object page script reaches as window.external.
+class ScriptBridge {
+ public:
+  virtual ~ScriptBridge() = default;
+  // The dispatch ID of a member name (exact, case-sensitive), or nothing for an unknown name.
+  virtual std::optional<int> GetIdOfName(const std::string& name) = 0;
+  // A call of a member with its arguments in call order (first argument first).
+  virtual long Invoke(int dispatch_id, const std::vector<ScriptValue>& arguments) = 0;
+};
+
+// What a web view tells its owner, on the user-interface thread.
+class WebViewEvents {
+ public:
+  virtual ~WebViewEvents() = default;
+  // Before any frame navigates; true cancels the navigation.
+  virtual bool OnBeforeNavigate(const std::string& url, bool main_frame) = 0;
+  // A document, of the main frame or of a sub-frame, has completed loading.
+  virtual void OnDocumentComplete(const std::string& url, bool main_frame) = 0;
+};
+
+struct WebViewSpec {
+  Rect bounds;  // in the owner's client area
+  // Pages show no context menu, no scroll bars, no border and no dialogs of their own.
+  bool silent = true;
+};
+
+// An embedded browser in a rectangle of its owner window.
+class WebView {
+ public:
+  virtual ~WebView() = default;
+  virtual void Navigate(const std::string& url) = 0;
+  // An empty rectangle makes the view zero-sized.
+  virtual void SetBounds(const Rect& client) = 0;
+  // Off: the view draws nothing and the owner's background shows in its place.
+  virtual void SetRedraw(bool on) = 0;
+  // window.external for documents whose origin ("scheme://host:port") is `trusted_origin`;
+  // null takes it away from every document and stops answering calls at once.
+  virtual void SetBridge(ScriptBridge* bridge, const std::string& trusted_origin) = 0;
+  // Calls a global function of the main frame's script with string arguments, passed as values.
+  virtual void CallPageFunction(const std::string& function,
+                                const std::vector<std::string>& arguments) = 0;
+  virtual void Focus() = 0;
+};
+
+}  // namespace launcher::platform

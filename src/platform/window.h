@@ -1,0 +1,96 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/bitmap.h"
+#include "platform/geometry.h"
+#include "platform/painter.h"
+#include "platform/web_view.h"
+#include "platform/window_codes.h"
+
+namespace launcher::platform {
+
+enum class MouseAction { kMove, kDown, kUp, kDoubleClick, kLeave };
+enum class MouseButton { kNone, kLeft, kRight };
+
+struct Modifiers {
+  bool shift = false;
+  bool control = false;
+  bool alt = false;
+};
+
+struct MouseEvent {
+  MouseAction action = MouseAction::kMove;
+  MouseButton button = MouseButton::kNone;
+  Point client;  // in the window's client area
+  Point screen;
+  Modifiers modifiers;
+};
+
+struct KeyEvent {
+  int virtual_key = 0;  // Win32 numbering (window_codes.h)
+  Modifiers modifiers;
+};
+
+// What a window tells the core. Every call arrives on the user-interface thread, from the
+// window system's loop.
+class WindowEvents {
+ public:
+  virtual ~WindowEvents() = default;
+  virtual void OnPaint(Painter& painter, const Rect& dirty) = 0;
+  // The answer for a point in screen coordinates (kHtCaption starts a move, the edges a resize).
+  virtual int OnHitTest(Point /*screen*/) { return kHtClient; }
+  virtual void OnMouse(const MouseEvent& event) = 0;
+  // A key pressed while this window or a child (its web view) has the focus, offered before the
+  // child sees it. True swallows the key.
+  virtual bool OnKeyDown(const KeyEvent& /*event*/) { return false; }
+  // A move in progress proposes `bounds` (screen coordinates); the core may change them.
+  virtual void OnMoving(Rect& /*bounds*/) {}
+  virtual void OnMoved(const Rect& /*bounds*/) {}
+  virtual void OnResized(const Rect& /*bounds*/) {}
+  // The window system asks the window to close (its close box, Alt+F4): the core decides.
+  virtual void OnCloseRequested() = 0;
+};
+
+enum class WindowKind {
+  // A borderless window whose shape and translucency are its skin picture (SetSkin).
+  kSkinned,
+  // A borderless window that the core paints whole, frame and title bar included.
+  kPainted,
+};
+
+struct WindowSpec {
+  WindowKind kind = WindowKind::kPainted;
+  std::string role;  // "launcher", "game", "gm-chat"
+  std::string title;
+  Rect bounds;                    // screen coordinates
+  class Window* owner = nullptr;  // an owned window stays above it and has no taskbar entry
+};
+
+// A top-level window. Made by WindowSystem::MakeWindow, hidden until shown.
+class Window {
+ public:
+  virtual ~Window() = default;
+  virtual void SetTitle(const std::string& title) = 0;
+  virtual Rect Bounds() const = 0;  // screen coordinates
+  virtual void SetBounds(const Rect& bounds) = 0;
+  virtual void Show(int show_command) = 0;  // kSw* numbers
+  virtual void Invalidate(const Rect& client) = 0;
+  virtual void InvalidateAll() = 0;
+  // The picture of a kSkinned window, drawn with its own alpha; pixels of alpha 0 let the mouse
+  // through to whatever lies behind.
+  virtual void SetSkin(const Bitmap& picture) = 0;
+  // Starts the system's move (kHtCaption) or resize (an edge code) of the window with the
+  // mouse button held now; OnMoving is asked along the way.
+  virtual void BeginMoveOrResize(int hit_code) = 0;
+  virtual void SetCursor(Cursor cursor) = 0;
+  // Mouse events keep coming to this window while captured, wherever the pointer goes.
+  virtual void SetMouseCapture(bool captured) = 0;
+  // A tooltip over a client rectangle; an empty text removes the tool.
+  virtual void SetTooltip(int tool_id, const Rect& client, const std::string& text) = 0;
+  virtual std::unique_ptr<WebView> CreateWebView(const WebViewSpec& spec,
+                                                 WebViewEvents& events) = 0;
+};
+
+}  // namespace launcher::platform

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/geometry.h"
+#include "platform/window.h"
+#include "platform/window_codes.h"
+
+namespace launcher::platform {
+
+// The window system of the user-interface thread. (No member is named like a Win32 macro:
+// windows.h would rename CreateWindow or DrawText in the backend only.)
+class WindowSystem {
+ public:
+  virtual ~WindowSystem() = default;
+  virtual std::unique_ptr<Window> MakeWindow(const WindowSpec& spec, WindowEvents& events) = 0;
+  // Shows the window and runs the loop until EndModal is called for it; returns its result.
+  virtual int RunModal(Window& window) = 0;
+  // Ends RunModal of that window from the loop, after the current callback has returned, so a
+  // window is never torn down from inside its own event.
+  virtual void EndModal(Window& window, int result) = 0;
+  virtual Rect WorkArea() const = 0;
+  virtual Size ScreenSize() const = 0;
+  virtual Colour GetSystemColour(SystemColour colour) const = 0;
+  // A modal box owned by `owner` (or none); flags and answer as MessageBoxes::Show.
+  virtual int ShowMessageBox(Window* owner, const std::string& text, const std::string& caption,
+                             unsigned flags) = 0;
+  // Opens an absolute http or https address in the player's browser; false when it could not.
+  virtual bool OpenInBrowser(const std::string& address) = 0;
+  // Calls `tick` every `interval_ms` on the user-interface thread until StopTimer.
+  virtual int StartTimer(unsigned interval_ms, std::function<void()> tick) = 0;
+  virtual void StopTimer(int timer_id) = 0;
+  // The one call allowed from any thread: runs `work` on the user-interface thread, from its
+  // loop. Work posted after the last loop has ended is dropped.
+  virtual void PostToUiThread(std::function<void()> work) = 0;
+};
+
+}  // namespace launcher::platform
