@@ -31,6 +31,8 @@ inline constexpr long kSFalse = 1;
 class ScriptBridge {
  public:
   virtual ~ScriptBridge() = default;
+  // Every name GetIdOfName knows, for engines that must define the members up front.
+  virtual std::vector<std::string> MemberNames() const = 0;
   // The dispatch ID of a member name (exact, case-sensitive), or nothing for an unknown name.
   virtual std::optional<int> GetIdOfName(const std::string& name) = 0;
   // A call of a member with its arguments in call order (first argument first).
