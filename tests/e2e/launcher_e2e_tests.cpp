@@ -15,7 +15,7 @@
 #include "support/json_document.h"
 #include "support/launcher_tool_run.h"
 #include "support/temp_dir.h"
-#include "xvfb_display.h"
+#include "support/xvfb_display.h"
 
 namespace launcher::testing {
 namespace {

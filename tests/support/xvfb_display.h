@@ -1,0 +1,115 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/child_process.h"
+#include "support/temp_dir.h"
+
+typedef struct _XDisplay Display;
+
+namespace launcher::testing {
+
+// An X window id, 0 for none.
+using XWindowId = unsigned long;
+
+struct XRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const XRect&, const XRect&) = default;
+};
+
+struct XvfbOptions {
+  int width = 1024;
+  int height = 768;
+  // A real EWMH window manager (openbox) on the display.
+  bool window_manager = true;
+  // Space the window manager keeps free at each edge, as a panel would: it is taken off the work
+  // area (_NET_WORKAREA) and nothing else.
+  int margin_left = 0;
+  int margin_top = 0;
+  int margin_right = 0;
+  int margin_bottom = 0;
+};
+
+// The whole screen at one moment.
+struct Screenshot {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;  // 0x00RRGGBB, rows top-down
+
+  uint32_t At(int x, int y) const {
+    return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+  }
+};
+
+// A real X server (Xvfb) on a display number that was free, with openbox unless told otherwise,
+// for the life of the object. Everything it does is bounded in time and reports failure rather
+// than hanging. Input goes in as a person's would (XTest through xdotool, to whatever is under
+// the pointer or has the focus); GTK ignores synthetic events sent to a window.
+class XvfbDisplay {
+ public:
+  explicit XvfbDisplay(const XvfbOptions& options = {});
+  ~XvfbDisplay();
+  XvfbDisplay(const XvfbDisplay&) = delete;
+  XvfbDisplay& operator=(const XvfbDisplay&) = delete;
+
+  // ":N", the value of DISPLAY for clients of this server.
+  const std::string& name() const { return name_; }
+
+  // A compositing manager (xcompmgr); true once it owns the screen's compositing selection.
+  bool StartCompositor();
+  // True once the selection is free again.
+  bool StopCompositor();
+
+  Screenshot Capture() const;
+
+  // xdotool's words: MovePointer(10, 20), Press(1), Release(1), Click(3), Keys("ctrl+F5").
+  bool MovePointer(int x, int y) const;
+  bool Press(int button) const;
+  bool Release(int button) const;
+  bool Click(int button, int repeat = 1) const;
+  bool Keys(const std::string& keys) const;
+  // Gives the keyboard focus to a top-level window (through the window manager).
+  bool Focus(XWindowId window) const;
+  // Asks the window manager to close the window, as its close button would (_NET_CLOSE_WINDOW).
+  bool RequestClose(XWindowId window) const;
+
+  // The first client window whose WM_WINDOW_ROLE, or whose title, is `text`, waiting up to
+  // `limit` for it to be mapped.
+  XWindowId FindByRole(const std::string& role, std::chrono::milliseconds limit) const;
+  XWindowId FindByTitle(const std::string& title, std::chrono::milliseconds limit) const;
+  // The window's area on the screen, nothing when it is gone.
+  std::optional<XRect> Frame(XWindowId window) const;
+  bool IsOnScreen(XWindowId window) const;  // mapped and not hidden by its parent
+  // A property as text: strings as they are, atoms by name and numbers (windows, cardinals) in
+  // decimal, several separated by a blank; empty when the window has no such property.
+  std::string Property(XWindowId window, const std::string& name) const;
+  std::string RootProperty(const std::string& name) const;
+
+ private:
+  bool Xdotool(std::vector<std::string> arguments) const;
+  XWindowId FindClient(const std::string& property, const std::string& value,
+                       std::chrono::milliseconds limit) const;
+  void StartWindowManager(const XvfbOptions& options);
+  bool CompositorRunning() const;
+
+  TempDir scratch_;
+  std::unique_ptr<ChildProcess> server_;
+  std::unique_ptr<ChildProcess> window_manager_;
+  std::unique_ptr<ChildProcess> compositor_;
+  std::string name_;
+  Display* connection_ = nullptr;
+};
+
+// Polls `done` every few milliseconds until it holds or `limit` has passed; true when it held.
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit);
+
+}  // namespace launcher::testing
