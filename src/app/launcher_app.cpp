@@ -41,11 +41,27 @@ bool LauncherApp::RunStartupSpine() {
       !m_config.LoadBackground(kBackgroundEntry, m_pLauncherBackground)) {
     return false;
   }
+  // A background without pixels would make a launcher window nobody can see or close.
+  if (!m_pLauncherBackground->ok()) {
+    m_config.ShowPictureFailure();
+    return false;
+  }
   EnsureDesktopShortcut(services_, start_directory_, m_config.GetSettings().title);
   return true;
 }
 
-void LauncherApp::ExitInstance() { m_pGameDlg.reset(); }
+void LauncherApp::ExitInstance() {
+  m_pGameDlg.reset();
+  if (update_worker_) update_worker_->Join();
+}
+
+void LauncherApp::StartUpdateCheck(platform::WindowSystem& ui) {
+  if (!update_worker_) {
+    update_worker_ = std::make_unique<UpdateWorker>(
+        services_, ui, [this] { return launcher_running_ && m_strGameAddress.empty(); });
+  }
+  update_worker_->Start(m_config.GetSettings());
+}
 
 // Only the current directory is cleaned, wherever the executable lies. Without a current
 // directory there is nothing safe to clean: a bare file name could land anywhere.
@@ -67,7 +83,11 @@ void LauncherApp::RunWindowSequence(const std::vector<std::string>& arguments) {
   const std::string start_address = arguments.empty() ? std::string() : arguments.front();
   m_pLauncherDlg =
       windows_.CreateLauncherWindow(*m_pLauncherBackground, WindowAddress(start_address), *this);
-  if (m_pLauncherDlg) m_pLauncherDlg->DoModal();
+  if (m_pLauncherDlg) {
+    launcher_running_ = true;
+    m_pLauncherDlg->DoModal();
+    launcher_running_ = false;
+  }
   if (m_strGameAddress.empty()) return;
   m_pLauncherDlg.reset();
   RunGameWindow(m_strGameAddress);

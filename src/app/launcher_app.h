@@ -7,6 +7,8 @@
 #include "app/window_factory.h"
 #include "package/launcher_config.h"
 #include "platform/services.h"
+#include "platform/window_system.h"
+#include "update/update_worker.h"
 
 namespace launcher {
 
@@ -37,6 +39,10 @@ class LauncherApp {
   GameWindow* GetGameDialog() { return m_pGameDlg.get(); }
   // Called by the launcher window when the player goes into the game.
   void SetGameAddress(const std::string& address) { m_strGameAddress = address; }
+  // Called by the launcher window: the update check runs on the application's worker, once.
+  // Its verified download is installed only while the launcher runs and has handed over no
+  // game address, so a running game is never ended for an update.
+  void StartUpdateCheck(platform::WindowSystem& ui);
 
  private:
   void RemoveUpdateLeftovers();
@@ -51,6 +57,8 @@ class LauncherApp {
   std::unique_ptr<GameWindow> m_pGameDlg;
   std::unique_ptr<LauncherWindow> m_pLauncherDlg;
   std::string m_strGameAddress;
+  bool launcher_running_ = false;
+  std::unique_ptr<UpdateWorker> update_worker_;  // joined before anything else goes
 };
 
 }  // namespace launcher

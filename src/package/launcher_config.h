@@ -120,6 +120,8 @@ class LauncherConfig {
   // state.
   bool LoadImage(const std::string& entry_name, Bitmap& image);
   bool LoadBackground(const std::string& entry_name, std::unique_ptr<BackgroundImage>& image);
+  // The message of a picture that cannot be had.
+  void ShowPictureFailure();
 
   Package* GetPackage() { return package_.get(); }
   const std::string& GetGameHeader() const { return gameheader_; }

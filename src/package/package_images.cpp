@@ -10,14 +10,18 @@ namespace {
 // allocation; no window is larger.
 constexpr int32_t kMaxCropSide = 8192;
 
+constexpr char kPictureFailure[] = "读取图片失败";
+
 }  // namespace
 
 std::optional<std::vector<uint8_t>> LauncherConfig::ReadPictureEntry(
     const std::string& entry_name) {
-  const std::optional<EntryInfo> entry = FindEntryOrShow(entry_name, "读取图片失败");
+  const std::optional<EntryInfo> entry = FindEntryOrShow(entry_name, kPictureFailure);
   if (!entry) return std::nullopt;
   return package_->ReadEntryAt(entry->index).value_or(std::vector<uint8_t>{});
 }
+
+void LauncherConfig::ShowPictureFailure() { ShowStartFailure(kPictureFailure); }
 
 bool LauncherConfig::LoadImage(const std::string& entry_name, Bitmap& image) {
   const std::optional<std::vector<uint8_t>> bytes = ReadPictureEntry(entry_name);

@@ -31,6 +31,7 @@ struct MouseEvent {
 struct KeyEvent {
   int virtual_key = 0;  // Win32 numbering (window_codes.h)
   Modifiers modifiers;
+  bool for_web_view = false;  // the focus is in one of the window's web views (its page)
 };
 
 // What a window tells the core. Every call arrives on the user-interface thread, from the
@@ -49,6 +50,8 @@ class WindowEvents {
   virtual void OnMoving(Rect& /*bounds*/) {}
   virtual void OnMoved(const Rect& /*bounds*/) {}
   virtual void OnResized(const Rect& /*bounds*/) {}
+  // The window lost the keyboard focus, or the mouse capture it held: a press in progress ends.
+  virtual void OnFocusLost() {}
   // The window system asks the window to close (its close box, Alt+F4): the core decides.
   virtual void OnCloseRequested() = 0;
 };

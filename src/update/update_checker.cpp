@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "update/http_file_fetcher.h"
 #include "platform/replacement_script.h"
+#include "update/http_file_fetcher.h"
 #include "update/update_text.h"
 
 namespace launcher {
@@ -49,6 +49,21 @@ bool WriteTextFile(platform::FileSystem& files, const std::string& path, const s
   if (output->Close() && written) return true;
   files.Remove(path);
   return false;
+}
+
+// Writes the platform's script into the working directory and starts it; false when the
+// script could not be made. The start's outcome is not examined: the client ends either way.
+bool StartReplacement(const platform::Services& services, const std::string& download) {
+  const std::string directory = services.files.CurrentDirectory();
+  const std::string executable = services.files.ExecutablePath();
+  if (directory.empty() || executable.empty()) return false;
+  const platform::ReplacementScript& script = services.update_script;
+  const std::string script_path = services.files.Join(directory, script.ScriptName());
+  const std::optional<std::string> text = script.Text(executable, download);
+  if (!text || !WriteTextFile(services.files, script_path, *text)) return false;
+  services.processes.Start(script.StartCommand(script_path),
+                           {.hidden = true, .idle_priority = true});
+  return true;
 }
 
 }  // namespace
@@ -107,41 +122,23 @@ struct UpdateChecker::Run {
     services.files.Remove(target);
     return bytes;
   }
-
-  // Writes the platform's script into the working directory and starts it; false when the
-  // script could not be made. The start's outcome is not examined: the client ends either way.
-  bool StartReplacement(const std::string& download) const {
-    const std::string directory = services.files.CurrentDirectory();
-    const std::string executable = services.files.ExecutablePath();
-    if (directory.empty() || executable.empty()) return false;
-    const platform::ReplacementScript& script = services.update_script;
-    const std::string script_path = services.files.Join(directory, script.ScriptName());
-    const std::optional<std::string> text = script.Text(executable, download);
-    if (!text || !WriteTextFile(services.files, script_path, *text)) return false;
-    services.processes.Start(script.StartCommand(script_path),
-                             {.hidden = true, .idle_priority = true});
-    return true;
-  }
 };
 
-UpdateChecker::UpdateChecker(const platform::Services& services, UpdateNotifyTarget* notify_window,
-                             std::string local_version, std::string server, int port,
-                             std::string version_path, std::string exe_path,
-                             std::string update_public_key)
+UpdateChecker::UpdateChecker(const platform::Services& services, std::string local_version,
+                             std::string server, int port, std::string version_path,
+                             std::string exe_path, std::string update_public_key)
     : m_versionPath(std::move(version_path)),
       m_exePath(std::move(exe_path)),
       m_server(std::move(server)),
       m_localVersion(std::move(local_version)),
       m_port(port),
       m_workDir(services.files.CurrentDirectory()),
-      m_notifyWindow(notify_window),
       m_updatePublicKey(std::move(update_public_key)),
       m_services(services) {}
 
-UpdateChecker::UpdateChecker(const platform::Services& services, UpdateNotifyTarget* notify_window,
-                             const GlobalSettings& settings)
-    : UpdateChecker(services, notify_window, settings.version, settings.server, settings.port,
-                    settings.versionUrl, settings.exeUrl, settings.updatePublicKey) {}
+UpdateChecker::UpdateChecker(const platform::Services& services, const GlobalSettings& settings)
+    : UpdateChecker(services, settings.version, settings.server, settings.port, settings.versionUrl,
+                    settings.exeUrl, settings.updatePublicKey) {}
 
 UpdateCheckReport UpdateChecker::Check(UpdateScope scope) const {
   // Both downloads of one run are named after the same tick, written as a signed number.
@@ -156,28 +153,19 @@ UpdateCheckReport UpdateChecker::Check(UpdateScope scope) const {
   const std::string download = run.TargetFor(m_exePath);
   if (!run.FetchVerifiedExecutable(download)) {
     report.result = UPD_EXE_FETCH_FAILED;
-  } else if (!run.StartReplacement(download)) {
-    report.result = UPD_SCRIPT_CREATE_FAILED;
-  } else {
-    report.replacement_started = true;
+    return report;
   }
+  report.download = download;
+  if (scope == UpdateScope::kInstall) Install(report);
   return report;
 }
 
-void StartUpdateCheck(const UpdateChecker& checker) {
-  checker.m_services.processes.StartDetachedThread([&checker] { UpdateThreadProc(checker); });
-}
-
-uint32_t UpdateThreadProc(const UpdateChecker& checker) {
-  const UpdateCheckReport report = checker.Check(UpdateScope::kInstall);
-  if (report.replacement_started) {
-    checker.m_services.processes.Exit(0);
-    return 0;
+void UpdateChecker::Install(UpdateCheckReport& report) const {
+  if (StartReplacement(m_services, report.download)) {
+    report.replacement_started = true;
+  } else {
+    report.result = UPD_SCRIPT_CREATE_FAILED;
   }
-  if (checker.m_notifyWindow != nullptr) {
-    checker.m_notifyWindow->PostUpdateResult(report.result, &checker);
-  }
-  return 0;
 }
 
 }  // namespace launcher

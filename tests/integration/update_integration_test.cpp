@@ -15,7 +15,9 @@
 #include "support/json_document.h"
 #include "support/launcher_tool_run.h"
 #include "support/temp_dir.h"
+#include "support/fake/fake_window_system.h"
 #include "update/update_checker.h"
+#include "update/update_worker.h"
 
 namespace launcher {
 namespace {
@@ -78,15 +80,6 @@ class RecordedExit : public platform::linux_backend::PosixProcessControl {
   Outcome outcome_;
 };
 
-class PostedResult : public UpdateNotifyTarget {
- public:
-  explicit PostedResult(RecordedExit::Outcome& outcome) : outcome_(outcome) {}
-  void PostUpdateResult(int code, const UpdateChecker*) override { outcome_.Set(code); }
-
- private:
-  RecordedExit::Outcome& outcome_;
-};
-
 // A publisher's world: a key pair, a new "executable" (a shell script that marks its start)
 // signed with it, the demo platform serving both, and a client packed for that server.
 class UpdateIntegrationTest : public ::testing::Test {
@@ -131,19 +124,22 @@ class UpdateIntegrationTest : public ::testing::Test {
     fs::copy_file(client_, running_);
   }
 
-  // The core with the real Linux services, running as the copy in the working directory.
-  std::unique_ptr<UpdateChecker> MakeChecker(LinuxPlatform& linux_platform, ClientFileSystem& files,
-                                             RecordedExit& processes, UpdateNotifyTarget* target) {
+  // The real Linux services, seen from the copy running in the working directory.
+  static platform::Services ClientServices(LinuxPlatform& linux_platform, ClientFileSystem& files,
+                                           RecordedExit& processes) {
     const platform::Services real = linux_platform.services();
-    const platform::Services services{files,        real.http,         processes,   real.md5,
-                                      real.signing, real.shortcuts,    real.images, real.messages,
-                                      real.text,    real.update_script};
+    return {files,          real.http,   processes,     real.md5,  real.signing,
+            real.shortcuts, real.images, real.messages, real.text, real.update_script};
+  }
+
+  // The [global] settings packed into the running copy.
+  GlobalSettings ClientSettings(LinuxPlatform& linux_platform) {
     platform::Services config_services = linux_platform.services();
     LauncherConfig config(config_services);
     EXPECT_TRUE(config.OpenPackageAt(running_));
     EXPECT_TRUE(config.LoadIni("config/cg.txt"));
     EXPECT_TRUE(config.ParseSettings());
-    return std::make_unique<UpdateChecker>(services, target, config.GetSettings());
+    return config.GetSettings();
   }
 
   std::vector<std::string> WorkFiles() const { return testing::ListFiles(work_dir_); }
@@ -156,19 +152,24 @@ class UpdateIntegrationTest : public ::testing::Test {
   std::unique_ptr<testing::DemoPlatformProcess> server_;
 };
 
+// The client's path: the worker thread downloads and verifies, the user-interface thread (here
+// the test's, running the mailbox) swaps and ends the process.
 TEST_F(UpdateIntegrationTest, NewerSignedExecutableReplacesTheRunningOneAndStarts) {
   Publish("2.0", "update");
   LinuxPlatform linux_platform;
   ClientFileSystem files(work_dir_.string(), running_);
   RecordedExit processes;
-  PostedResult target(processes.outcome());
-  const std::unique_ptr<UpdateChecker> checker =
-      MakeChecker(linux_platform, files, processes, &target);
+  platform::fake::FakeWindowSystem mailbox;
   const std::string old_bytes = testing::ReadFileText(running_);
+  {
+    UpdateWorker worker(ClientServices(linux_platform, files, processes), mailbox,
+                        [] { return true; });
+    worker.Start(ClientSettings(linux_platform));
+  }
+  EXPECT_EQ(WorkFiles().size(), 2u) << "the verified download waits beside the client";
 
-  StartUpdateCheck(*checker);
+  EXPECT_EQ(mailbox.RunPosted(), 1u);
 
-  // Exit(0), not a posted result: the script took over.
   EXPECT_EQ(processes.outcome().Wait(), 0);
   ASSERT_TRUE(WaitFor(running_ + ".started"));
   EXPECT_EQ(testing::ReadFileText(work_dir_ / "Launcher_back_up"), old_bytes);
@@ -185,11 +186,11 @@ TEST_F(UpdateIntegrationTest, SignatureByAnotherKeyIsRefusedAndNothingIsReplaced
   LinuxPlatform linux_platform;
   ClientFileSystem files(work_dir_.string(), running_);
   RecordedExit processes;
-  const std::unique_ptr<UpdateChecker> checker =
-      MakeChecker(linux_platform, files, processes, nullptr);
+  const UpdateChecker checker(ClientServices(linux_platform, files, processes),
+                              ClientSettings(linux_platform));
   const std::string old_bytes = testing::ReadFileText(running_);
 
-  const UpdateCheckReport report = checker->Check(UpdateScope::kInstall);
+  const UpdateCheckReport report = checker.Check(UpdateScope::kInstall);
 
   EXPECT_EQ(report.result, UPD_EXE_FETCH_FAILED);
   EXPECT_FALSE(report.replacement_started);

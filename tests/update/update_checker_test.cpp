@@ -19,18 +19,6 @@ constexpr char kExeUrl[] = "http://update.test:8080/update/Launcher";
 constexpr char kDownload[] = "/work/1000Launcher";
 constexpr char kScript[] = "/work/update_script";
 
-class RecordingTarget : public UpdateNotifyTarget {
- public:
-  struct Post {
-    int code;
-    const UpdateChecker* checker;
-  };
-  void PostUpdateResult(int code, const UpdateChecker* checker) override {
-    posts.push_back({code, checker});
-  }
-  std::vector<Post> posts;
-};
-
 // A fresh fake world: a client in /opt/game whose working directory is /work.
 struct UpdateWorld {
   UpdateWorld() {
@@ -40,7 +28,7 @@ struct UpdateWorld {
 
   UpdateChecker MakeChecker(const platform::Services& services, std::string local_version = "1.0",
                             std::string server = "update.test") {
-    return UpdateChecker(services, &target, std::move(local_version), std::move(server), 8080,
+    return UpdateChecker(services, std::move(local_version), std::move(server), 8080,
                          "/update/version.txt", "/update/Launcher", "PUBLIC-KEY");
   }
   UpdateChecker MakeChecker(std::string local_version = "1.0") {
@@ -54,7 +42,6 @@ struct UpdateWorld {
   }
 
   FakePlatform fake;
-  RecordingTarget target;
 };
 
 class UpdateCheckerTest : public ::testing::Test, protected UpdateWorld {};
@@ -67,7 +54,7 @@ platform::Services WithParts(const platform::Services& base, platform::FileSyste
 }
 
 // Every way a check can end, with what it leaves in the fake file system.
-TEST_F(UpdateCheckerTest, EachOutcomePostsItsCodeAndLeavesOnlyWhatItShould) {
+TEST_F(UpdateCheckerTest, EachOutcomeGivesItsCodeAndLeavesOnlyWhatItShould) {
   struct Scenario {
     const char* name;
     std::function<void(UpdateWorld&)> setup;
@@ -141,13 +128,10 @@ TEST_F(UpdateCheckerTest, EachOutcomePostsItsCodeAndLeavesOnlyWhatItShould) {
     UpdateWorld world;
     scenario.setup(world);
 
-    const UpdateChecker checker = world.MakeChecker();
-    StartUpdateCheck(checker);
+    const UpdateCheckReport report = world.MakeChecker().Check(UpdateScope::kInstall);
 
-    EXPECT_EQ(world.fake.processes.detached_threads(), 1);
-    ASSERT_EQ(world.target.posts.size(), 1u);
-    EXPECT_EQ(world.target.posts[0].code, scenario.code);
-    EXPECT_EQ(world.target.posts[0].checker, &checker);
+    EXPECT_EQ(report.result, scenario.code);
+    EXPECT_FALSE(report.replacement_started);
     EXPECT_EQ(world.fake.files.Paths(), scenario.files_left);
     EXPECT_TRUE(world.fake.processes.starts().empty());
     EXPECT_TRUE(world.fake.processes.exits().empty());
@@ -156,12 +140,13 @@ TEST_F(UpdateCheckerTest, EachOutcomePostsItsCodeAndLeavesOnlyWhatItShould) {
 
 TEST_F(UpdateCheckerTest, NewerVersionIsDownloadedVerifiedAndSwappedByTheScript) {
   PublishNewerExecutable();
-  const UpdateChecker checker = MakeChecker();
+  const UpdateCheckReport report = MakeChecker().Check(UpdateScope::kInstall);
 
-  EXPECT_EQ(UpdateThreadProc(checker), 0u);
-
-  EXPECT_TRUE(target.posts.empty());
-  EXPECT_EQ(fake.processes.exits(), std::vector<int>{0});
+  EXPECT_EQ(report.result, UPD_UP_TO_DATE);
+  EXPECT_EQ(report.download, kDownload);
+  EXPECT_TRUE(report.replacement_started);
+  // Ending the process is the caller's.
+  EXPECT_TRUE(fake.processes.exits().empty());
   ASSERT_EQ(fake.processes.starts().size(), 1u);
   const auto started = fake.processes.starts()[0];
   EXPECT_EQ(started.command.program, "run-script");
@@ -187,9 +172,7 @@ TEST_F(UpdateCheckerTest, NewerVersionIsDownloadedVerifiedAndSwappedByTheScript)
 TEST_F(UpdateCheckerTest, DownloadsAreNamedAfterTheTickAsASignedNumber) {
   fake.processes.set_tick_count(0xFFFFFFFFu);
   PublishNewerExecutable();
-  const UpdateChecker checker = MakeChecker();
-
-  UpdateThreadProc(checker);
+  MakeChecker().Check(UpdateScope::kInstall);
 
   EXPECT_EQ(fake.files.removals().front(), "/work/-1version.txt");
   EXPECT_EQ(fake.files.Paths(), (std::vector<std::string>{"/work/-1Launcher", kScript}));
@@ -201,7 +184,7 @@ TEST_F(UpdateCheckerTest, DownloadsGoWhereTheWorkingDirectoryWasAndTheScriptWher
   EXPECT_EQ(checker.m_workDir, "/work");
   fake.files.set_current_directory("/moved");
 
-  UpdateThreadProc(checker);
+  checker.Check(UpdateScope::kInstall);
 
   EXPECT_EQ(fake.files.Paths(), (std::vector<std::string>{"/moved/update_script", kDownload}));
 }
@@ -239,10 +222,8 @@ TEST_F(UpdateCheckerTest, VersionFileThatDoesNotOpenIsDeleted) {
   PublishVersion("2.0");
   const UpdateChecker checker = MakeChecker(WithParts(fake.services(), files, fake.signing));
 
-  UpdateThreadProc(checker);
+  EXPECT_EQ(checker.Check(UpdateScope::kInstall).result, UPD_VERSION_OPEN_FAILED);
 
-  ASSERT_EQ(target.posts.size(), 1u);
-  EXPECT_EQ(target.posts[0].code, UPD_VERSION_OPEN_FAILED);
   EXPECT_EQ(files.removals(), std::vector<std::string>{"/work/1000version.txt"});
   EXPECT_TRUE(files.Paths().empty());
 }
@@ -300,14 +281,13 @@ TEST_F(UpdateCheckerTest, TakesItsSettingsFromTheConfiguration) {
   settings.versionUrl = "/v";
   settings.exeUrl = "/e";
   settings.updatePublicKey = "KEY";
-  const UpdateChecker checker(fake.services(), &target, settings);
+  const UpdateChecker checker(fake.services(), settings);
   EXPECT_EQ(checker.m_localVersion, "3.1");
   EXPECT_EQ(checker.m_server, "HTTP://cfg.test");
   EXPECT_EQ(checker.m_port, 80);
   EXPECT_EQ(checker.m_versionPath, "/v");
   EXPECT_EQ(checker.m_exePath, "/e");
   EXPECT_EQ(checker.m_updatePublicKey, "KEY");
-  EXPECT_EQ(checker.m_notifyWindow, &target);
 
   checker.Check(UpdateScope::kCompareOnly);
   EXPECT_EQ(fake.http.requested_urls(), std::vector<std::string>{"HTTP://cfg.test:80/v"});

@@ -4,20 +4,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "win32/win32_platform.h"
 #include "update/update_checker.h"
+#include "update/update_worker.h"
 #include "update_client_exit.h"
+#include "win32/win32_platform.h"
 
 namespace {
-
-class ResultRecorder : public launcher::UpdateNotifyTarget {
- public:
-  void PostUpdateResult(int code, const launcher::UpdateChecker*) override { code_ = code; }
-  int code() const { return code_; }
-
- private:
-  int code_ = -1;
-};
 
 // The port of "http://127.0.0.1:PORT"; 0 when there is none.
 int DemoPlatformPort() {
@@ -30,12 +22,16 @@ int DemoPlatformPort() {
 
 }  // namespace
 
+// The client's two halves on one thread: the worker's check, then what the user-interface
+// thread does with a verified download while the launcher is open.
 int main() {
   launcher::platform::win32_backend::Win32Platform platform;
   const launcher::platform::Services services = platform.services();
-  ResultRecorder recorder;
-  const launcher::UpdateChecker checker(services, &recorder, "1.0", "127.0.0.1", DemoPlatformPort(),
+  const launcher::UpdateChecker checker(services, "1.0", "127.0.0.1", DemoPlatformPort(),
                                         "/update/version.txt", "/update/launcher", "");
-  launcher::UpdateThreadProc(checker);
-  return kUpdateClientPostedResultBase + recorder.code();
+  const launcher::UpdateCheckReport report = checker.Check(launcher::UpdateScope::kDownload);
+  if (report.download.empty()) return kUpdateClientPostedResultBase + report.result;
+  // Ends the process once the script has started.
+  launcher::UpdateWorker::ApplyResult(services, checker, report, true);
+  return kUpdateClientPostedResultBase + launcher::UPD_SCRIPT_CREATE_FAILED;
 }

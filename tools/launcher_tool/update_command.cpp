@@ -44,7 +44,7 @@ int RunUpdate(Arguments arguments) {
   const std::unique_ptr<LauncherConfig> config =
       OpenPackagedClient("update", arguments[0], services);
   if (!config) return 1;
-  const UpdateChecker checker(services, nullptr, config->GetSettings());
+  const UpdateChecker checker(services, config->GetSettings());
   const UpdateCheckReport report =
       checker.Check(install ? UpdateScope::kInstall : UpdateScope::kCompareOnly);
 

@@ -1,0 +1,83 @@
+#include "browser/web_address.h"
+
+#include <algorithm>
+
+namespace launcher {
+namespace {
+
+std::string LowerAscii(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  });
+  return lower;
+}
+
+std::optional<uint16_t> DefaultPort(std::string_view scheme) {
+  if (scheme == "http") return 80;
+  if (scheme == "https") return 443;
+  return std::nullopt;
+}
+
+// Digits only, 1 to 65535.
+std::optional<uint16_t> ParsePort(std::string_view text) {
+  if (text.empty() || text.size() > 5) return std::nullopt;
+  uint32_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<uint32_t>(c - '0');
+  }
+  if (value == 0 || value > 65535) return std::nullopt;
+  return static_cast<uint16_t>(value);
+}
+
+bool IsUsableHost(std::string_view host) {
+  return !host.empty() && std::none_of(host.begin(), host.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte <= 0x20 || byte == 0x7F;
+  });
+}
+
+}  // namespace
+
+std::optional<WebAddress> ParseWebAddress(std::string_view address) {
+  const size_t colon = address.find(':');
+  if (colon == std::string_view::npos) return std::nullopt;
+  WebAddress parsed;
+  parsed.scheme = LowerAscii(address.substr(0, colon));
+  const std::optional<uint16_t> default_port = DefaultPort(parsed.scheme);
+  if (!default_port || address.substr(colon + 1, 2) != "//") return std::nullopt;
+  // A browser ends the authority at a backslash too, for these schemes.
+  std::string_view authority = address.substr(colon + 3);
+  authority = authority.substr(0, authority.find_first_of("/?#\\"));
+  const size_t at = authority.rfind('@');
+  if (at != std::string_view::npos) authority.remove_prefix(at + 1);
+  if (authority.empty()) return std::nullopt;
+
+  const size_t host_end = authority.front() == '[' ? authority.find(']') + 1 : authority.find(':');
+  if (host_end == 0) return std::nullopt;  // an IPv6 literal without its closing bracket
+  const std::string_view host = authority.substr(0, host_end);
+  const std::string_view rest = host_end < authority.size() ? authority.substr(host_end) : "";
+  if (!IsUsableHost(host)) return std::nullopt;
+  parsed.host = LowerAscii(host);
+  parsed.port = *default_port;
+  if (!rest.empty()) {
+    if (rest.front() != ':') return std::nullopt;
+    if (rest.size() > 1) {
+      const std::optional<uint16_t> port = ParsePort(rest.substr(1));
+      if (!port) return std::nullopt;
+      parsed.port = *port;
+    }
+  }
+  return parsed;
+}
+
+bool IsBrowsableAddress(std::string_view address) { return ParseWebAddress(address).has_value(); }
+
+std::string WebOrigin(std::string_view address) {
+  const std::optional<WebAddress> parsed = ParseWebAddress(address);
+  if (!parsed) return {};
+  return parsed->scheme + "://" + parsed->host + ":" + std::to_string(parsed->port);
+}
+
+}  // namespace launcher

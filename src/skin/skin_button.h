@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/bitmap.h"
+#include "platform/geometry.h"
+#include "platform/painter.h"
+
+namespace launcher {
+
+class SkinControls;
+
+enum class SkinDrawMode : int16_t {
+  kCopy = 0,     // the face at its own size from the button's corner, clipped to the button
+  kStretch = 1,  // the face stretched over the whole button
+};
+
+// The image push button of the skinned windows: a rectangle of its window's client area that
+// the core draws and hit tests. Faces are chosen by state (normal, pressed, mouse over; the
+// disabled face is the normal one); a face that is missing is filled with the system's
+// button-face colour.
+class CxSkinButton {
+ public:
+  CxSkinButton(SkinControls& owner, int control_id, const platform::Rect& rect);
+  CxSkinButton(const CxSkinButton&) = delete;
+  CxSkinButton& operator=(const CxSkinButton&) = delete;
+
+  // Replaces every face; an empty bitmap is no face.
+  void ApplySkin(Bitmap normal, Bitmap pressed, Bitmap over, SkinDrawMode draw_mode);
+  // The tooltip over the whole button; an empty text removes it.
+  void SetTipText(const std::string& text);
+  platform::Colour SetCaptionColour(platform::Colour colour);
+  // Every ";" becomes "&" (the configuration cannot hold an ampersand in a value).
+  void SetLinkAddress(const std::string& address);
+  const std::string& GetLinkAddress() const { return m_linkAddress; }
+  void SetTag(uint8_t tag) { m_tag = tag; }
+  uint8_t GetTag() const { return m_tag; }
+  void SetEntryIndex(int index) { m_entryIndex = index; }
+  int GetEntryIndex() const { return m_entryIndex; }
+  void SetWindowText(const std::string& caption);
+  const std::string& GetWindowText() const { return m_caption; }
+  void EnableWindow(bool enabled);
+  bool IsWindowEnabled() const { return m_enabled; }
+
+  int GetDlgCtrlID() const { return m_controlId; }
+  const platform::Rect& GetRect() const { return m_rect; }
+  bool IsHovering() const { return m_hovering; }
+  // The pushed look: pressed with the pointer over the button.
+  bool IsPushed() const { return m_pushed; }
+
+  void DrawItem(platform::Painter& painter) const;
+
+  // Mouse input in client coordinates, routed by the owner (SkinControls).
+  void OnMouseMove(platform::Point client);
+  void OnLButtonDown(platform::Point client);
+  void OnLButtonUp(platform::Point client);
+  void OnMouseLeave();
+  void OnKillFocus();
+
+ private:
+  void DrawFace(platform::Painter& painter, const Bitmap& face) const;
+  void DrawCaption(platform::Painter& painter, const platform::Rect& rect,
+                   platform::Colour colour) const;
+  void SetPushed(bool pushed);
+  bool HasCapture() const;
+  void ReleaseCapture();
+  void OnClicked();
+  void Invalidate() const;
+
+  SkinControls& m_owner;
+  const int m_controlId;
+  const platform::Rect m_rect;
+  std::string m_linkAddress;
+  bool m_hovering = false;
+  bool m_pressedWithCapture = false;
+  bool m_pushed = false;
+  bool m_enabled = true;
+  Bitmap m_imgNormal;  // the disabled face as well
+  Bitmap m_imgDown;
+  Bitmap m_imgOver;
+  platform::Colour m_captionColour;
+  std::string m_caption;
+  uint8_t m_tag = 0;
+  SkinDrawMode m_drawMode = SkinDrawMode::kStretch;
+  int m_entryIndex = 0;
+};
+
+}  // namespace launcher

@@ -1,0 +1,126 @@
+#include "support/fake/fake_window_system.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/message_box.h"
+
+namespace launcher::platform::fake {
+
+FakeWindow::FakeWindow(FakeWindowSystem& system, const WindowSpec& spec, WindowEvents& events)
+    : system_(system), spec_(spec), events_(events), title_(spec.title), bounds_(spec.bounds) {
+  system_.windows_.push_back(this);
+}
+
+FakeWindow::~FakeWindow() { std::erase(system_.windows_, this); }
+
+void FakeWindow::SetTooltip(int tool_id, const Rect& client, const std::string& text) {
+  if (text.empty()) {
+    tooltips_.erase(tool_id);
+  } else {
+    tooltips_[tool_id] = {client, text};
+  }
+}
+
+std::unique_ptr<WebView> FakeWindow::CreateWebView(const WebViewSpec& spec, WebViewEvents& events) {
+  if (web_views_fail_) return nullptr;
+  return std::make_unique<FakeWebView>(*this, spec, events);
+}
+
+void FakeWindow::Mouse(MouseAction action, MouseButton button, Point client) {
+  events_.OnMouse({.action = action,
+                   .button = button,
+                   .client = client,
+                   .screen = {bounds_.left + client.x, bounds_.top + client.y},
+                   .modifiers = {}});
+}
+
+Colour FakeWindowSystem::SystemColourOf(SystemColour colour) {
+  switch (colour) {
+    case SystemColour::kButtonFace:
+      return MakeColour(0xF0, 0xF0, 0xF1);
+    case SystemColour::kButtonText:
+      return MakeColour(0x01, 0x02, 0x03);
+    case SystemColour::kButtonHighlight:
+      return MakeColour(0xFF, 0xFF, 0xFE);
+    case SystemColour::kGrayText:
+      return MakeColour(0x6D, 0x6D, 0x6E);
+  }
+  return 0;
+}
+
+std::unique_ptr<Window> FakeWindowSystem::MakeWindow(const WindowSpec& spec, WindowEvents& events) {
+  if (windows_fail_) return nullptr;
+  made_windows_.push_back(spec);
+  return std::make_unique<FakeWindow>(*this, spec, events);
+}
+
+int FakeWindowSystem::RunModal(Window& window) {
+  auto& fake = static_cast<FakeWindow&>(window);
+  fake.Show(kSwShow);
+  if (modal_script_) modal_script_(fake);
+  RunPosted();
+  const auto ended = std::find_if(end_modal_calls_.rbegin(), end_modal_calls_.rend(),
+                                  [&](const EndModalCall& call) { return call.window == &window; });
+  return ended == end_modal_calls_.rend() ? -1 : ended->result;
+}
+
+void FakeWindowSystem::EndModal(Window& window, int result) {
+  end_modal_calls_.push_back({&window, result});
+}
+
+int FakeWindowSystem::ShowMessageBox(Window* owner, const std::string& text,
+                                     const std::string& caption, unsigned flags) {
+  message_boxes_.push_back({owner, text, caption, flags});
+  if (answers_.empty()) return kIdOk;
+  const int answer = answers_.front();
+  answers_.erase(answers_.begin());
+  return answer;
+}
+
+bool FakeWindowSystem::OpenInBrowser(const std::string& address) {
+  opened_addresses_.push_back(address);
+  return true;
+}
+
+int FakeWindowSystem::StartTimer(unsigned interval_ms, std::function<void()> tick) {
+  const int id = next_timer_id_++;
+  timers_[id] = {interval_ms, std::move(tick)};
+  return id;
+}
+
+void FakeWindowSystem::StopTimer(int timer_id) { timers_.erase(timer_id); }
+
+void FakeWindowSystem::FireTimer(int timer_id) {
+  const auto timer = timers_.find(timer_id);
+  if (timer != timers_.end()) timer->second.tick();
+}
+
+void FakeWindowSystem::PostToUiThread(std::function<void()> work) {
+  std::lock_guard lock(posted_mutex_);
+  posted_.push_back(std::move(work));
+}
+
+size_t FakeWindowSystem::RunPosted() {
+  std::vector<std::function<void()>> work;
+  {
+    std::lock_guard lock(posted_mutex_);
+    work.swap(posted_);
+  }
+  for (const auto& item : work) item();
+  return work.size();
+}
+
+size_t FakeWindowSystem::posted_count() const {
+  std::lock_guard lock(posted_mutex_);
+  return posted_.size();
+}
+
+FakeWindow* FakeWindowSystem::window(const std::string& role) const {
+  const auto found = std::find_if(windows_.begin(), windows_.end(), [&](const FakeWindow* window) {
+    return window->spec().role == role;
+  });
+  return found == windows_.end() ? nullptr : *found;
+}
+
+}  // namespace launcher::platform::fake

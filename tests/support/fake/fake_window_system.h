@@ -1,0 +1,159 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/window.h"
+#include "platform/window_system.h"
+#include "support/fake/fake_web_view.h"
+
+namespace launcher::platform::fake {
+
+class FakeWindowSystem;
+
+// A window that records what the core asks of it. The test plays the window system's part by
+// calling events() directly.
+class FakeWindow : public Window {
+ public:
+  struct Tooltip {
+    Rect rect;
+    std::string text;
+  };
+
+  FakeWindow(FakeWindowSystem& system, const WindowSpec& spec, WindowEvents& events);
+  ~FakeWindow() override;
+
+  void SetTitle(const std::string& title) override { title_ = title; }
+  Rect Bounds() const override { return bounds_; }
+  void SetBounds(const Rect& bounds) override { bounds_ = bounds; }
+  void Show(int show_command) override { shows_.push_back(show_command); }
+  void Invalidate(const Rect& client) override { invalidations_.push_back(client); }
+  void InvalidateAll() override { ++invalidate_all_count_; }
+  void SetSkin(const Bitmap& picture) override { skin_ = &picture; }
+  void BeginMoveOrResize(int hit_code) override { move_or_resize_codes_.push_back(hit_code); }
+  void SetCursor(Cursor cursor) override { cursor_ = cursor; }
+  void SetMouseCapture(bool captured) override { captured_ = captured; }
+  void SetTooltip(int tool_id, const Rect& client, const std::string& text) override;
+  std::unique_ptr<WebView> CreateWebView(const WebViewSpec& spec, WebViewEvents& events) override;
+
+  // Mouse input as the window system would report it.
+  void Mouse(MouseAction action, MouseButton button, Point client);
+
+  WindowEvents& events() const { return events_; }
+  const WindowSpec& spec() const { return spec_; }
+  const std::string& title() const { return title_; }
+  const std::vector<int>& shows() const { return shows_; }
+  const std::vector<Rect>& invalidations() const { return invalidations_; }
+  void clear_invalidations() { invalidations_.clear(); }
+  int invalidate_all_count() const { return invalidate_all_count_; }
+  const Bitmap* skin() const { return skin_; }
+  const std::vector<int>& move_or_resize_codes() const { return move_or_resize_codes_; }
+  Cursor cursor() const { return cursor_; }
+  bool captured() const { return captured_; }
+  const std::map<int, Tooltip>& tooltips() const { return tooltips_; }
+  // The live web views, in the order made.
+  const std::vector<FakeWebView*>& web_views() const { return web_views_; }
+  void set_web_views_fail(bool fail) { web_views_fail_ = fail; }
+
+ private:
+  friend class FakeWebView;
+
+  FakeWindowSystem& system_;
+  WindowSpec spec_;
+  WindowEvents& events_;
+  std::string title_;
+  Rect bounds_;
+  std::vector<int> shows_;
+  std::vector<Rect> invalidations_;
+  int invalidate_all_count_ = 0;
+  const Bitmap* skin_ = nullptr;
+  std::vector<int> move_or_resize_codes_;
+  Cursor cursor_ = Cursor::kArrow;
+  bool captured_ = false;
+  std::map<int, Tooltip> tooltips_;
+  std::vector<FakeWebView*> web_views_;
+  bool web_views_fail_ = false;
+};
+
+// An in-memory window system. RunModal shows the window, lets the test play the player
+// (the modal script), runs the posted work and returns EndModal's result. Work posted from any
+// thread waits until RunPosted or a modal run.
+class FakeWindowSystem : public WindowSystem {
+ public:
+  struct MessageBoxCall {
+    Window* owner = nullptr;
+    std::string text;
+    std::string caption;
+    unsigned flags = 0;
+  };
+  struct EndModalCall {
+    Window* window = nullptr;
+    int result = 0;
+  };
+  struct Timer {
+    unsigned interval_ms = 0;
+    std::function<void()> tick;
+  };
+
+  // The colours GetSystemColour answers, distinct from each other and from any skin.
+  static Colour SystemColourOf(SystemColour colour);
+
+  std::unique_ptr<Window> MakeWindow(const WindowSpec& spec, WindowEvents& events) override;
+  int RunModal(Window& window) override;
+  void EndModal(Window& window, int result) override;
+  Rect WorkArea() const override { return work_area_; }
+  Size ScreenSize() const override { return screen_size_; }
+  Colour GetSystemColour(SystemColour colour) const override { return SystemColourOf(colour); }
+  int ShowMessageBox(Window* owner, const std::string& text, const std::string& caption,
+                     unsigned flags) override;
+  bool OpenInBrowser(const std::string& address) override;
+  int StartTimer(unsigned interval_ms, std::function<void()> tick) override;
+  void StopTimer(int timer_id) override;
+  void PostToUiThread(std::function<void()> work) override;
+
+  void set_work_area(const Rect& work_area) { work_area_ = work_area; }
+  void set_screen_size(Size size) { screen_size_ = size; }
+  void set_windows_fail(bool fail) { windows_fail_ = fail; }
+  // What RunModal does between showing the window and returning.
+  void set_modal_script(std::function<void(FakeWindow&)> script) { modal_script_ = script; }
+  // Answers of the next message boxes, in order; then kIdOk.
+  void QueueMessageBoxAnswer(int answer) { answers_.push_back(answer); }
+
+  // Runs the work posted so far on the calling thread; returns how much ran.
+  size_t RunPosted();
+  size_t posted_count() const;
+  void FireTimer(int timer_id);
+
+  // The live windows, in the order made.
+  const std::vector<FakeWindow*>& windows() const { return windows_; }
+  FakeWindow* window(const std::string& role) const;
+  const std::vector<WindowSpec>& made_windows() const { return made_windows_; }
+  const std::vector<MessageBoxCall>& message_boxes() const { return message_boxes_; }
+  const std::vector<std::string>& opened_addresses() const { return opened_addresses_; }
+  const std::vector<EndModalCall>& end_modal_calls() const { return end_modal_calls_; }
+  const std::map<int, Timer>& timers() const { return timers_; }
+
+ private:
+  friend class FakeWindow;
+
+  Rect work_area_{0, 0, 1280, 984};
+  Size screen_size_{1280, 1024};
+  bool windows_fail_ = false;
+  std::function<void(FakeWindow&)> modal_script_;
+  std::vector<int> answers_;
+  std::vector<FakeWindow*> windows_;
+  std::vector<WindowSpec> made_windows_;
+  std::vector<MessageBoxCall> message_boxes_;
+  std::vector<std::string> opened_addresses_;
+  std::vector<EndModalCall> end_modal_calls_;
+  std::map<int, Timer> timers_;
+  int next_timer_id_ = 1;
+  mutable std::mutex posted_mutex_;
+  std::vector<std::function<void()>> posted_;
+};
+
+}  // namespace launcher::platform::fake
