@@ -2,10 +2,10 @@
 
 #include <gtk/gtk.h>
 
-#include <mutex>
 #include <string>
 
 #include "linux/console_message_boxes.h"
+#include "linux/gtk_support.h"
 
 namespace launcher::platform::linux_backend {
 
@@ -13,13 +13,6 @@ namespace {
 
 constexpr unsigned kButtonsMask = 0xF;
 constexpr unsigned kIconMask = 0xF0;
-
-bool DisplayAvailable() {
-  static std::once_flag once;
-  static bool available = false;
-  std::call_once(once, [] { available = gtk_init_check(nullptr, nullptr) != FALSE; });
-  return available;
-}
 
 // The Win32 icon flags: error, question, warning, information.
 GtkMessageType MessageTypeFor(unsigned flags) {
@@ -37,26 +30,25 @@ GtkMessageType MessageTypeFor(unsigned flags) {
   }
 }
 
-std::string ValidUtf8(std::string_view text) {
-  gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
-  std::string result = valid;
-  g_free(valid);
-  return result;
-}
-
 }  // namespace
 
 int GtkMessageBoxes::Show(std::string_view text, std::string_view caption, unsigned flags) {
+  return ShowMessageDialog(nullptr, text, caption, flags);
+}
+
+int ShowMessageDialog(GtkWindow* owner, std::string_view text, std::string_view caption,
+                      unsigned flags) {
   WriteMessageLine(text, caption);
   const bool ok_only = (flags & kButtonsMask) == kMbOk;
   // A box that cannot be shown counts as closed: OK when that is the only answer.
-  if (!DisplayAvailable()) return ok_only ? kIdOk : kIdCancel;
+  if (!InitGtkOnX11()) return ok_only ? kIdOk : kIdCancel;
 
-  GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, MessageTypeFor(flags),
+  GtkWidget* dialog = gtk_message_dialog_new(owner, GTK_DIALOG_MODAL, MessageTypeFor(flags),
                                              ok_only ? GTK_BUTTONS_OK : GTK_BUTTONS_OK_CANCEL, "%s",
                                              ValidUtf8(text).c_str());
   gtk_window_set_title(GTK_WINDOW(dialog), ValidUtf8(caption).c_str());
-  gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
+  gtk_window_set_position(GTK_WINDOW(dialog),
+                          owner != nullptr ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
   gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), (flags & kMbDefButton2) != 0 && !ok_only
                                                           ? GTK_RESPONSE_CANCEL

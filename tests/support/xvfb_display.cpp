@@ -198,6 +198,10 @@ bool XvfbDisplay::Click(int button, int repeat) const {
 
 bool XvfbDisplay::Keys(const std::string& keys) const { return Xdotool({"key", keys}); }
 
+bool XvfbDisplay::KeyDown(const std::string& keys) const { return Xdotool({"keydown", keys}); }
+
+bool XvfbDisplay::KeyUp(const std::string& keys) const { return Xdotool({"keyup", keys}); }
+
 bool XvfbDisplay::Focus(XWindowId window) const {
   return Xdotool({"windowactivate", "--sync", std::to_string(window)});
 }

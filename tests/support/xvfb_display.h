@@ -77,6 +77,8 @@ class XvfbDisplay {
   bool Release(int button) const;
   bool Click(int button, int repeat = 1) const;
   bool Keys(const std::string& keys) const;
+  bool KeyDown(const std::string& keys) const;  // held until KeyUp
+  bool KeyUp(const std::string& keys) const;
   // Gives the keyboard focus to a top-level window (through the window manager).
   bool Focus(XWindowId window) const;
   // Asks the window manager to close the window, as its close button would (_NET_CLOSE_WINDOW).

@@ -1,0 +1,81 @@
+#include "linux/cairo_painter.h"
+
+#include <gtk/gtk.h>
+#include <pango/pangocairo.h>
+
+#include "linux/cairo_bitmap.h"
+#include "linux/gtk_support.h"
+
+namespace launcher::platform::linux_backend {
+
+namespace {
+
+PangoFontDescription* FontFor(FontKind kind) {
+  gchar* name = nullptr;
+  g_object_get(gtk_settings_get_default(), "gtk-font-name", &name, nullptr);
+  PangoFontDescription* font =
+      pango_font_description_from_string(name != nullptr ? name : "Sans 9");
+  g_free(name);
+  if (kind == FontKind::kBoldGui) pango_font_description_set_weight(font, PANGO_WEIGHT_BOLD);
+  return font;
+}
+
+}  // namespace
+
+void CairoPainter::SetColour(Colour colour) {
+  cairo_set_source_rgb(cairo_, (colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0,
+                       ((colour >> 16) & 0xFF) / 255.0);
+}
+
+void CairoPainter::Fill(const Rect& rect, Colour colour) {
+  if (rect.Empty()) return;
+  SetColour(colour);
+  cairo_rectangle(cairo_, rect.left, rect.top, rect.Width(), rect.Height());
+  cairo_fill(cairo_);
+}
+
+void CairoPainter::DrawBitmap(const Bitmap& bitmap, const Rect& source, const Rect& target) {
+  if (source.Empty() || target.Empty()) return;
+  const CairoSurface part = SurfaceFromBitmap(bitmap, source);
+  if (!part) return;
+  const Rect inside = ClampToBitmap(bitmap, source);
+  const double scale_x = static_cast<double>(target.Width()) / source.Width();
+  const double scale_y = static_cast<double>(target.Height()) / source.Height();
+  cairo_save(cairo_);
+  cairo_rectangle(cairo_, target.left, target.top, target.Width(), target.Height());
+  cairo_clip(cairo_);
+  cairo_translate(cairo_, target.left, target.top);
+  cairo_scale(cairo_, scale_x, scale_y);
+  cairo_set_source_surface(cairo_, part.get(), inside.left - source.left, inside.top - source.top);
+  // Stretched pixels are repeated, not blended: a one-pixel strip of a frame stays one colour.
+  cairo_pattern_set_filter(cairo_get_source(cairo_), CAIRO_FILTER_NEAREST);
+  cairo_paint(cairo_);
+  cairo_restore(cairo_);
+}
+
+void CairoPainter::DrawString(std::string_view text, const Rect& rect, Colour colour, FontKind font,
+                              TextAlign align) {
+  if (rect.Empty() || text.empty()) return;
+  PangoLayout* layout = pango_cairo_create_layout(cairo_);
+  PangoFontDescription* description = FontFor(font);
+  pango_layout_set_font_description(layout, description);
+  pango_font_description_free(description);
+  pango_layout_set_single_paragraph_mode(layout, TRUE);
+  const std::string valid = ValidUtf8(text);
+  pango_layout_set_text(layout, valid.c_str(), static_cast<int>(valid.size()));
+  int width = 0;
+  int height = 0;
+  pango_layout_get_pixel_size(layout, &width, &height);
+  const int x = align == TextAlign::kCentre ? rect.left + (rect.Width() - width) / 2 : rect.left;
+  const int y = rect.top + (rect.Height() - height) / 2;
+  cairo_save(cairo_);
+  cairo_rectangle(cairo_, rect.left, rect.top, rect.Width(), rect.Height());
+  cairo_clip(cairo_);
+  SetColour(colour);
+  cairo_move_to(cairo_, x, y);
+  pango_cairo_show_layout(cairo_, layout);
+  cairo_restore(cairo_);
+  g_object_unref(layout);
+}
+
+}  // namespace launcher::platform::linux_backend

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "platform/geometry.h"
+
+typedef struct _GtkWidget GtkWidget;
+
+namespace launcher::platform::linux_backend {
+
+// The client area of a top-level window as its child widgets (the web views) see it: an
+// overlay above the window's own painting, where each child lies at a client rectangle of its
+// owner's choosing. The window owns it; a child holds it weakly and finds it gone once the
+// window has been destroyed.
+class ClientArea {
+ public:
+  // `children_changed` runs after a child has been placed or removed.
+  ClientArea(GtkWidget* overlay, std::function<void()> children_changed);
+  ~ClientArea();
+  ClientArea(const ClientArea&) = delete;
+  ClientArea& operator=(const ClientArea&) = delete;
+
+  // An empty rectangle or `visible` false hides the child.
+  void Place(GtkWidget* child, const Rect& client, bool visible);
+  // The child is going (its owner destroys it): it no longer counts.
+  void Forget(GtkWidget* child);
+  std::vector<Rect> VisibleChildren() const;
+
+ private:
+  struct Placement {
+    Rect client;
+    bool visible = false;
+  };
+  static int OnChildPosition(void* overlay, GtkWidget* child, void* allocation, void* self);
+
+  GtkWidget* overlay_;
+  std::function<void()> children_changed_;
+  std::map<GtkWidget*, Placement> children_;
+};
+
+}  // namespace launcher::platform::linux_backend

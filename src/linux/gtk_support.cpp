@@ -1,0 +1,26 @@
+#include "linux/gtk_support.h"
+
+#include <gtk/gtk.h>
+
+#include <mutex>
+
+namespace launcher::platform::linux_backend {
+
+bool InitGtkOnX11() {
+  static std::once_flag once;
+  static bool available = false;
+  std::call_once(once, [] {
+    gdk_set_allowed_backends("x11");
+    available = gtk_init_check(nullptr, nullptr) != FALSE;
+  });
+  return available;
+}
+
+std::string ValidUtf8(std::string_view text) {
+  gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+  std::string result = valid;
+  g_free(valid);
+  return result;
+}
+
+}  // namespace launcher::platform::linux_backend

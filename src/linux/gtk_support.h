@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace launcher::platform::linux_backend {
+
+// Starts GTK once for the process, on X11 even under a Wayland session: a skinned window's
+// placement, its input shape and a global key grab exist only there (XWayland serves them).
+// False when there is no X display to talk to.
+bool InitGtkOnX11();
+
+// GTK and Pango take UTF-8 only; a stray byte becomes U+FFFD instead of a warning.
+std::string ValidUtf8(std::string_view text);
+
+}  // namespace launcher::platform::linux_backend

@@ -1,0 +1,130 @@
+#include "linux/gtk_window_system.h"
+
+#include <gtk/gtk.h>
+
+#include <utility>
+
+#include "linux/gtk_message_boxes.h"
+#include "linux/gtk_platform_window.h"
+#include "linux/gtk_support.h"
+#include "linux/ui_mailbox.h"
+#include "linux/xdg_browser.h"
+
+namespace launcher::platform::linux_backend {
+
+namespace {
+
+GdkMonitor* PrimaryMonitor() {
+  GdkDisplay* display = gdk_display_get_default();
+  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+  return monitor != nullptr ? monitor : gdk_display_get_monitor(display, 0);
+}
+
+Rect RectFrom(const GdkRectangle& area) {
+  return Rect::FromSize({area.x, area.y}, {area.width, area.height});
+}
+
+gboolean Tick(gpointer tick) {
+  (*static_cast<std::function<void()>*>(tick))();
+  return G_SOURCE_CONTINUE;
+}
+
+void DeleteTick(gpointer tick) { delete static_cast<std::function<void()>*>(tick); }
+
+}  // namespace
+
+GtkWindowSystem::GtkWindowSystem() { UiMailbox::Instance().Open(); }
+
+GtkWindowSystem::~GtkWindowSystem() {
+  UiMailbox::Instance().Close();
+  for (const auto& [id, source] : timers_) g_source_remove(source);
+}
+
+std::unique_ptr<Window> GtkWindowSystem::MakeWindow(const WindowSpec& spec, WindowEvents& events) {
+  return std::make_unique<GtkPlatformWindow>(spec, events);
+}
+
+int GtkWindowSystem::RunModal(Window& window) {
+  ModalRun& run = modal_runs_[&window];
+  if (!run.ended) {
+    window.Show(kSwShow);
+    run.loop = g_main_loop_new(nullptr, FALSE);
+    g_main_loop_run(run.loop);
+    g_main_loop_unref(run.loop);
+  }
+  const int result = run.result;
+  modal_runs_.erase(&window);
+  return result;
+}
+
+// Quitting a GLib loop from one of its callbacks takes effect once that callback has returned;
+// a loop nested inside (a message box) finishes first.
+void GtkWindowSystem::EndModal(Window& window, int result) {
+  ModalRun& run = modal_runs_[&window];
+  run.ended = true;
+  run.result = result;
+  if (run.loop != nullptr) g_main_loop_quit(run.loop);
+}
+
+Rect GtkWindowSystem::WorkArea() const {
+  GdkRectangle area = {0, 0, 0, 0};
+  gdk_monitor_get_workarea(PrimaryMonitor(), &area);
+  return RectFrom(area);
+}
+
+Size GtkWindowSystem::ScreenSize() const {
+  GdkRectangle area = {0, 0, 0, 0};
+  gdk_monitor_get_geometry(PrimaryMonitor(), &area);
+  return {area.width, area.height};
+}
+
+// The classic Windows scheme, which the skins were drawn against.
+Colour GtkWindowSystem::GetSystemColour(SystemColour colour) const {
+  switch (colour) {
+    case SystemColour::kButtonFace:
+      return MakeColour(240, 240, 240);
+    case SystemColour::kButtonText:
+      return MakeColour(0, 0, 0);
+    case SystemColour::kButtonHighlight:
+      return MakeColour(255, 255, 255);
+    case SystemColour::kGrayText:
+      return MakeColour(109, 109, 109);
+  }
+  return MakeColour(0, 0, 0);
+}
+
+int GtkWindowSystem::ShowMessageBox(Window* owner, const std::string& text,
+                                    const std::string& caption, unsigned flags) {
+  auto* window = dynamic_cast<GtkPlatformWindow*>(owner);
+  return ShowMessageDialog(window != nullptr ? window->gtk_window() : nullptr, text, caption,
+                           flags);
+}
+
+bool GtkWindowSystem::OpenInBrowser(const std::string& address) { return OpenWithXdgOpen(address); }
+
+int GtkWindowSystem::StartTimer(unsigned interval_ms, std::function<void()> tick) {
+  const int id = next_timer_id_++;
+  // GLib frees the tick once its source is gone and no longer running, so a tick may stop its
+  // own timer.
+  timers_[id] = g_timeout_add_full(G_PRIORITY_DEFAULT, interval_ms, Tick,
+                                   new std::function<void()>(std::move(tick)), DeleteTick);
+  return id;
+}
+
+void GtkWindowSystem::StopTimer(int timer_id) {
+  const auto found = timers_.find(timer_id);
+  if (found == timers_.end()) return;
+  g_source_remove(found->second);
+  timers_.erase(found);
+}
+
+void GtkWindowSystem::PostToUiThread(std::function<void()> work) {
+  UiMailbox::Instance().Post(std::move(work));
+}
+
+std::unique_ptr<WindowSystem> MakeGtkWindowSystem() {
+  if (!InitGtkOnX11()) return nullptr;
+  return std::make_unique<GtkWindowSystem>();
+}
+
+}  // namespace launcher::platform::linux_backend

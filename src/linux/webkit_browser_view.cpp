@@ -1,0 +1,220 @@
+#include "linux/webkit_browser_view.h"
+
+#include <webkit2/webkit2.h>
+
+#include <utility>
+
+#include "linux/bridge_messages.h"
+#include "linux/bridge_scripts.h"
+#include "linux/gtk_support.h"
+#include "linux/signal_scope.h"
+
+namespace launcher::platform::linux_backend {
+
+namespace {
+
+// The document's own scroll bars, in every frame; scroll areas inside a page keep theirs.
+constexpr char kNoScrollBars[] =
+    "html, body { scrollbar-width: none !important; }\n"
+    "html::-webkit-scrollbar, body::-webkit-scrollbar { display: none !important; }\n";
+
+// The function and its arguments arrive as values; nothing of them becomes script text.
+constexpr char kCallPageFunction[] =
+    "const target = window[name];\n"
+    "if (typeof target === 'function') target.apply(window, args);\n";
+
+void FinishPageCall(GObject* view, GAsyncResult* result, gpointer) {
+  GError* error = nullptr;
+  JSCValue* value =
+      webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
+  if (value != nullptr) g_object_unref(value);
+  if (error != nullptr) g_error_free(error);
+}
+
+WebKitUserScript* AddScript(WebKitUserContentManager* content, const std::string& source,
+                            const char* const* allow_list) {
+  WebKitUserScript* script =
+      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  return script;
+}
+
+}  // namespace
+
+WebKitBrowserView::WebKitBrowserView(std::weak_ptr<ClientArea> area, const WebViewSpec& spec,
+                                     WebViewEvents& events)
+    : area_(std::move(area)),
+      events_(events),
+      silent_(spec.silent),
+      bridge_token_(RandomToken()),
+      frame_token_(RandomToken()),
+      bounds_(spec.bounds) {
+  content_ = webkit_user_content_manager_new();
+  WebKitUserStyleSheet* sheet =
+      webkit_user_style_sheet_new(kNoScrollBars, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                  WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+  webkit_user_content_manager_add_style_sheet(content_, sheet);
+  webkit_user_style_sheet_unref(sheet);
+  frame_script_ = AddScript(content_, FrameLoadScript(frame_token_), nullptr);
+  g_signal_connect(content_, (std::string("script-message-received::") + kBridgeHandler).c_str(),
+                   G_CALLBACK(OnBridgeMessage), this);
+  g_signal_connect(content_, (std::string("script-message-received::") + kFrameHandler).c_str(),
+                   G_CALLBACK(OnFrameMessage), this);
+  webkit_user_content_manager_register_script_message_handler(content_, kBridgeHandler);
+  webkit_user_content_manager_register_script_message_handler(content_, kFrameHandler);
+
+  view_ = GTK_WIDGET(g_object_ref_sink(webkit_web_view_new_with_user_content_manager(content_)));
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
+  g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
+  g_signal_connect(view_, "context-menu", G_CALLBACK(OnContextMenu), this);
+  g_signal_connect(view_, "script-dialog", G_CALLBACK(OnScriptDialog), this);
+  g_signal_connect(view_, "destroy", G_CALLBACK(OnWidgetDestroyed), this);
+  pending_calls_ = g_cancellable_new();
+  Place();
+}
+
+WebKitBrowserView::~WebKitBrowserView() {
+  bridge_ = nullptr;
+  g_signal_handlers_disconnect_by_data(content_, this);
+  g_signal_handlers_disconnect_by_data(view_, this);
+  webkit_user_content_manager_unregister_script_message_handler(content_, kBridgeHandler);
+  webkit_user_content_manager_unregister_script_message_handler(content_, kFrameHandler);
+  RemoveBridgeScript();
+  webkit_user_content_manager_remove_script(content_, frame_script_);
+  webkit_user_script_unref(frame_script_);
+  g_cancellable_cancel(pending_calls_);
+  g_object_unref(pending_calls_);
+  if (auto area = area_.lock()) area->Forget(view_);
+  if (view_destroyed_) {
+    g_object_unref(view_);
+  } else {
+    DestroyWidgetWhenIdle(view_);
+  }
+  g_object_unref(content_);
+}
+
+void WebKitBrowserView::Place() {
+  if (auto area = area_.lock()) area->Place(view_, bounds_, redraw_);
+}
+
+void WebKitBrowserView::Navigate(const std::string& url) {
+  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view_), url.c_str());
+}
+
+void WebKitBrowserView::SetBounds(const Rect& client) {
+  bounds_ = client;
+  Place();
+}
+
+void WebKitBrowserView::SetRedraw(bool on) {
+  redraw_ = on;
+  Place();
+}
+
+void WebKitBrowserView::RemoveBridgeScript() {
+  if (bridge_script_ == nullptr) return;
+  webkit_user_content_manager_remove_script(content_, bridge_script_);
+  webkit_user_script_unref(bridge_script_);
+  bridge_script_ = nullptr;
+}
+
+void WebKitBrowserView::SetBridge(ScriptBridge* bridge, const std::string& trusted_origin) {
+  RemoveBridgeScript();
+  bridge_ = nullptr;
+  // Documents that got the previous script keep their window.external; a new token silences it.
+  bridge_token_ = RandomToken();
+  if (bridge == nullptr) return;
+  const std::optional<TrustedOrigin> trusted = ParseTrustedOrigin(trusted_origin);
+  if (!trusted) return;
+  const char* const allow_list[] = {trusted->pattern.c_str(), nullptr};
+  bridge_script_ = AddScript(
+      content_, BridgeScript(trusted->origin, bridge_token_, bridge->MemberNames()), allow_list);
+  bridge_ = bridge;
+}
+
+void WebKitBrowserView::CallPageFunction(const std::string& function,
+                                         const std::vector<std::string>& arguments) {
+  std::vector<std::string> texts;
+  for (const std::string& argument : arguments) texts.push_back(ValidUtf8(argument));
+  std::vector<const gchar*> pointers;
+  for (const std::string& text : texts) pointers.push_back(text.c_str());
+  GVariantBuilder values;
+  g_variant_builder_init(&values, G_VARIANT_TYPE_VARDICT);
+  g_variant_builder_add(&values, "{sv}", "name", g_variant_new_string(ValidUtf8(function).c_str()));
+  g_variant_builder_add(&values, "{sv}", "args",
+                        g_variant_new_strv(pointers.data(), static_cast<gssize>(pointers.size())));
+  webkit_web_view_call_async_javascript_function(WEBKIT_WEB_VIEW(view_), kCallPageFunction, -1,
+                                                 g_variant_builder_end(&values), nullptr, nullptr,
+                                                 pending_calls_, FinishPageCall, nullptr);
+}
+
+void WebKitBrowserView::Focus() { gtk_widget_grab_focus(view_); }
+
+int WebKitBrowserView::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, int type,
+                                      void* self) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+      type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    return FALSE;
+  }
+  SignalScope scope;
+  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  const std::string url = uri != nullptr ? uri : "";
+  // The decision outlives us if the core lets go of the view from its handler.
+  g_object_ref(decision);
+  const bool cancel = static_cast<WebKitBrowserView*>(self)->events_.OnBeforeNavigate(url, true);
+  if (cancel) webkit_policy_decision_ignore(decision);
+  g_object_unref(decision);
+  return cancel ? TRUE : FALSE;
+}
+
+void WebKitBrowserView::OnLoadChanged(WebKitWebView* view, int load_event, void* self) {
+  if (load_event != WEBKIT_LOAD_FINISHED) return;
+  SignalScope scope;
+  const gchar* uri = webkit_web_view_get_uri(view);
+  static_cast<WebKitBrowserView*>(self)->events_.OnDocumentComplete(uri != nullptr ? uri : "",
+                                                                    true);
+}
+
+int WebKitBrowserView::OnContextMenu(WebKitWebView*, void*, void*, void*, void*) { return TRUE; }
+
+int WebKitBrowserView::OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, void* self) {
+  if (!static_cast<WebKitBrowserView*>(self)->silent_) return FALSE;
+  // A silent page leaves without asking.
+  if (webkit_script_dialog_get_dialog_type(dialog) == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) {
+    webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
+  }
+  return TRUE;
+}
+
+void WebKitBrowserView::OnBridgeMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
+                                        void* self) {
+  auto* view = static_cast<WebKitBrowserView*>(self);
+  if (view->bridge_ == nullptr) return;
+  const std::optional<BridgeCall> call =
+      ReadBridgeCall(webkit_javascript_result_get_js_value(result), view->bridge_token_);
+  if (!call) return;
+  SignalScope scope;
+  ScriptBridge* bridge = view->bridge_;
+  if (const std::optional<int> id = bridge->GetIdOfName(call->name)) {
+    bridge->Invoke(*id, call->arguments);
+  }
+}
+
+void WebKitBrowserView::OnFrameMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
+                                       void* self) {
+  auto* view = static_cast<WebKitBrowserView*>(self);
+  const std::optional<std::string> url =
+      ReadFrameLoad(webkit_javascript_result_get_js_value(result), view->frame_token_);
+  if (!url) return;
+  SignalScope scope;
+  view->events_.OnDocumentComplete(*url, false);
+}
+
+void WebKitBrowserView::OnWidgetDestroyed(GtkWidget*, void* self) {
+  static_cast<WebKitBrowserView*>(self)->view_destroyed_ = true;
+}
+
+}  // namespace launcher::platform::linux_backend

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "linux/client_area.h"
+#include "platform/web_view.h"
+
+typedef struct _GtkWidget GtkWidget;
+typedef struct _GCancellable GCancellable;
+typedef struct _WebKitUserContentManager WebKitUserContentManager;
+typedef struct _WebKitUserScript WebKitUserScript;
+typedef struct _WebKitWebView WebKitWebView;
+typedef struct _WebKitPolicyDecision WebKitPolicyDecision;
+typedef struct _WebKitScriptDialog WebKitScriptDialog;
+typedef struct _WebKitJavascriptResult WebKitJavascriptResult;
+
+namespace launcher::platform::linux_backend {
+
+// A WebKitGTK view in a rectangle of its owner's client area. Pages show no context menu and
+// no scroll bars; silent ones show no dialogs either.
+//
+// window.external comes from a user script that WebKit runs at document start in every frame
+// of the trusted origin; each call comes back as a script message that must carry this view's
+// current token, since WebKit lets every frame post to every message handler. Documents of
+// other frames report their load through a second script and handler of their own.
+//
+// Main frame or not: WebKitGTK tells neither the frame of a navigation decision nor lets a
+// sub-frame's navigation be told from the main frame's, so every navigation is reported as the
+// main frame's. Document completion is told exactly.
+class WebKitBrowserView final : public WebView {
+ public:
+  WebKitBrowserView(std::weak_ptr<ClientArea> area, const WebViewSpec& spec, WebViewEvents& events);
+  // The bridge stops answering, our handlers go, pending page calls are cancelled, then the
+  // view is destroyed (from the loop, when this runs inside one of its own signals).
+  ~WebKitBrowserView() override;
+  WebKitBrowserView(const WebKitBrowserView&) = delete;
+  WebKitBrowserView& operator=(const WebKitBrowserView&) = delete;
+
+  void Navigate(const std::string& url) override;
+  void SetBounds(const Rect& client) override;
+  void SetRedraw(bool on) override;
+  void SetBridge(ScriptBridge* bridge, const std::string& trusted_origin) override;
+  void CallPageFunction(const std::string& function,
+                        const std::vector<std::string>& arguments) override;
+  void Focus() override;
+
+ private:
+  static int OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, int type, void* self);
+  static void OnLoadChanged(WebKitWebView*, int load_event, void* self);
+  static int OnContextMenu(WebKitWebView*, void*, void*, void*, void*);
+  static int OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, void* self);
+  static void OnBridgeMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
+                              void* self);
+  static void OnFrameMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, void* self);
+  static void OnWidgetDestroyed(GtkWidget*, void* self);
+  void Place();
+  void RemoveBridgeScript();
+
+  std::weak_ptr<ClientArea> area_;
+  WebViewEvents& events_;
+  const bool silent_;
+  WebKitUserContentManager* content_ = nullptr;
+  GtkWidget* view_ = nullptr;
+  bool view_destroyed_ = false;  // with its window
+  GCancellable* pending_calls_ = nullptr;
+  WebKitUserScript* frame_script_ = nullptr;
+  WebKitUserScript* bridge_script_ = nullptr;
+  ScriptBridge* bridge_ = nullptr;
+  std::string bridge_token_;
+  const std::string frame_token_;
+  Rect bounds_;
+  bool redraw_ = true;
+};
+
+}  // namespace launcher::platform::linux_backend

@@ -1,0 +1,215 @@
+// The window system's loop, timers, mailbox, message boxes and browser hand-off, on the real
+// GTK main loop under Xvfb.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <memory>
+#include <numeric>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "linux/gtk_window_system.h"
+#include "linux/ui_mailbox.h"
+#include "platform/message_box.h"
+#include "support/temp_dir.h"
+#include "ui_test_support.h"
+
+namespace launcher::testing {
+namespace {
+
+using platform::Window;
+using platform::WindowKind;
+
+class WindowSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    system_ = platform::linux_backend::MakeGtkWindowSystem();
+    ASSERT_NE(system_, nullptr);
+  }
+
+  std::unique_ptr<Window> MakeWindow(const std::string& role, RecordingWindow& events) {
+    return system_->MakeWindow(
+        {.kind = WindowKind::kPainted, .role = role, .title = role, .bounds = {200, 200, 600, 500}},
+        events);
+  }
+
+  std::unique_ptr<platform::WindowSystem> system_;
+  RecordingWindow events_;
+};
+
+TEST_F(WindowSystemTest, WorkFromAnotherThreadRunsOnTheLoopInOrder) {
+  auto window = MakeWindow("modal", events_);
+  const std::thread::id ui_thread = std::this_thread::get_id();
+  std::vector<int> ran;
+  bool all_on_ui_thread = true;
+  std::thread worker([&] {
+    for (int i = 0; i < 200; ++i) {
+      system_->PostToUiThread([&, i] {
+        ran.push_back(i);
+        all_on_ui_thread = all_on_ui_thread && std::this_thread::get_id() == ui_thread;
+      });
+    }
+    system_->PostToUiThread([&] { system_->EndModal(*window, 7); });
+  });
+  EXPECT_EQ(system_->RunModal(*window), 7);
+  worker.join();
+  std::vector<int> expected(200);
+  std::iota(expected.begin(), expected.end(), 0);
+  EXPECT_EQ(ran, expected);
+  EXPECT_TRUE(all_on_ui_thread);
+}
+
+TEST_F(WindowSystemTest, WorkStillQueuedWhenTheWindowSystemGoesIsDropped) {
+  bool ran = false;
+  std::thread([&] { system_->PostToUiThread([&] { ran = true; }); }).join();
+  system_.reset();
+  platform::linux_backend::UiMailbox::Instance().Post([&] { ran = true; });
+  PumpFor(100ms);
+  EXPECT_FALSE(ran);
+
+  // A window system made afterwards delivers its own work, and nothing of the old.
+  system_ = platform::linux_backend::MakeGtkWindowSystem();
+  bool delivered = false;
+  system_->PostToUiThread([&] { delivered = true; });
+  EXPECT_TRUE(PumpUntil([&] { return delivered; }));
+  EXPECT_FALSE(ran);
+}
+
+TEST_F(WindowSystemTest, EndModalEndsTheLoopOnceTheCallbackHasReturned) {
+  auto window = MakeWindow("modal", events_);
+  std::vector<std::string> order;
+  int timer = 0;
+  timer = system_->StartTimer(10, [&] {
+    system_->EndModal(*window, 3);
+    window->SetTitle("still ours");
+    system_->StopTimer(timer);
+    order.push_back("tick done");
+  });
+  EXPECT_EQ(system_->RunModal(*window), 3);
+  order.push_back("returned");
+  EXPECT_EQ(order, (std::vector<std::string>{"tick done", "returned"}));
+
+  // Ended before it ran: the loop does not start.
+  system_->EndModal(*window, 5);
+  EXPECT_EQ(system_->RunModal(*window), 5);
+}
+
+TEST_F(WindowSystemTest, NestedLoopsEndInnermostFirst) {
+  RecordingWindow inner_events;
+  auto outer = MakeWindow("outer", events_);
+  auto inner = MakeWindow("inner", inner_events);
+  std::vector<std::string> order;
+  int opener = 0;
+  opener = system_->StartTimer(10, [&] {
+    system_->StopTimer(opener);
+    int closer = 0;
+    closer = system_->StartTimer(10, [&] {
+      system_->StopTimer(closer);
+      system_->EndModal(*outer, 1);
+      system_->EndModal(*inner, 2);
+    });
+    order.push_back("inner " + std::to_string(system_->RunModal(*inner)));
+  });
+  order.push_back("outer " + std::to_string(system_->RunModal(*outer)));
+  EXPECT_EQ(order, (std::vector<std::string>{"inner 2", "outer 1"}));
+}
+
+TEST_F(WindowSystemTest, TimerStoppedFromItsOwnTickTicksNoMore) {
+  int ticks = 0;
+  int timer = 0;
+  timer = system_->StartTimer(5, [&] {
+    if (++ticks == 3) system_->StopTimer(timer);
+  });
+  ASSERT_TRUE(PumpUntil([&] { return ticks == 3; }));
+  PumpFor(100ms);
+  EXPECT_EQ(ticks, 3);
+  system_->StopTimer(timer);  // twice is harmless
+}
+
+struct BoxCase {
+  unsigned flags;
+  int answer_to_return;  // Return presses the default button
+};
+
+TEST_F(WindowSystemTest, MessageBoxBelongsToItsOwnerAndDefaultsAsAsked) {
+  auto owner = MakeWindow("owner", events_);
+  owner->Show(platform::kSwShow);
+  const XWindowId owner_id = AwaitWindow("owner");
+  ASSERT_NE(owner_id, 0u);
+  const BoxCase cases[] = {{platform::kMbQuestionFlags, platform::kIdCancel},
+                           {platform::kMbOkCancel, platform::kIdOk},
+                           {platform::kMbOk, platform::kIdOk}};
+  for (const BoxCase& check : cases) {
+    std::string transient_for;
+    int timer = 0;
+    // The box runs its own loop; the timer plays the player from inside it.
+    timer = system_->StartTimer(100, [&] {
+      const XWindowId box = Session().FindByTitle("游戏客户端", 0ms);
+      if (box == 0) return;
+      system_->StopTimer(timer);
+      transient_for = Session().Property(box, "WM_TRANSIENT_FOR");
+      Session().Focus(box);
+      Session().Keys("Return");
+    });
+    ::testing::internal::CaptureStderr();
+    const int answer =
+        system_->ShowMessageBox(owner.get(), "确定要退出吗?", "游戏客户端", check.flags);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "游戏客户端: 确定要退出吗?\n");
+    EXPECT_EQ(answer, check.answer_to_return) << std::hex << check.flags;
+    EXPECT_EQ(transient_for, std::to_string(owner_id));
+  }
+}
+
+class OpenInBrowserTest : public WindowSystemTest {
+ protected:
+  void SetUp() override {
+    WindowSystemTest::SetUp();
+    saved_path_ = std::getenv("PATH");
+    // xdg-open as a recorder, found first on PATH.
+    const std::string opener = bin_ / "xdg-open";
+    WriteFileText(opener, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" >> '" + record_ + "'\n");
+    chmod(opener.c_str(), 0755);
+    setenv("PATH", (bin_.path().string() + ":" + saved_path_).c_str(), 1);
+  }
+  void TearDown() override { setenv("PATH", saved_path_.c_str(), 1); }
+
+  TempDir bin_;
+  const std::string record_ = bin_ / "record";
+  std::string saved_path_;
+};
+
+TEST_F(OpenInBrowserTest, HandsOnlyWebAddressesToXdgOpenAsOneArgument) {
+  // Blanks and shell words stay in the one argument: no shell is involved.
+  const std::string accepted[] = {"http://example.test/a?b=1&c=2;d", "HTTPS://Example.test",
+                                  "https://example.test/a';$(id) b", "http://example.test/中文"};
+  const std::string refused[] = {"",
+                                 "_blank",
+                                 "example.test",
+                                 "ftp://example.test/",
+                                 "file:///etc/passwd",
+                                 "javascript:alert(1)",
+                                 "http:example.test",
+                                 "http://",
+                                 "/usr/bin/xterm",
+                                 "-h http://example.test"};
+  for (const std::string& address : refused) {
+    EXPECT_FALSE(system_->OpenInBrowser(address)) << address;
+  }
+  std::string expected;
+  for (const std::string& address : accepted) {
+    EXPECT_TRUE(system_->OpenInBrowser(address)) << address;
+    expected += "1\n" + address + "\n";
+    ASSERT_TRUE(WaitFor([&] { return ReadFileText(record_) == expected; }, 10s))
+        << ReadFileText(record_);
+  }
+}
+
+TEST_F(OpenInBrowserTest, FalseWithoutXdgOpen) {
+  setenv("PATH", "/nonexistent", 1);
+  EXPECT_FALSE(system_->OpenInBrowser("http://example.test/"));
+}
+
+}  // namespace
+}  // namespace launcher::testing
