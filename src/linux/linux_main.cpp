@@ -1,18 +1,38 @@
-// The Linux client: the application object on the Linux backend.
+// The Linux client: the application object on the Linux backend, its windows on GTK over X11.
 #include <string>
 #include <vector>
 
+#include "app/client_window_factory.h"
 #include "app/launcher_app.h"
 #include "app/window_factory.h"
+#include "linux/gtk_support.h"
+#include "linux/gtk_window_system.h"
 #include "linux/linux_platform.h"
 
-int main(int argc, char** argv) {
-  launcher::platform::linux_backend::LinuxPlatform platform;
-  launcher::platform::Services services = platform.services();
-  // The windows come with a later change: until then the client runs its start-up steps.
-  launcher::NoWindowFactory windows;
+namespace {
+
+int RunClient(launcher::platform::Services& services, launcher::WindowFactory& windows,
+              const std::vector<std::string>& arguments) {
   launcher::LauncherApp app(services, windows);
-  const bool started = app.InitInstance(std::vector<std::string>(argv + 1, argv + argc));
+  const bool started = app.InitInstance(arguments);
   app.ExitInstance();
   return started ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  namespace linux_backend = launcher::platform::linux_backend;
+  linux_backend::LinuxPlatform platform;
+  launcher::platform::Services services = platform.services();
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  // Without an X display there is no window to show; the start-up steps still run and their
+  // messages go to the console.
+  if (!linux_backend::InitGtkOnX11()) {
+    launcher::NoWindowFactory windows;
+    return RunClient(services, windows, arguments);
+  }
+  linux_backend::GtkWindowSystem window_system;
+  launcher::ClientWindowFactory windows(services, window_system);
+  return RunClient(services, windows, arguments);
 }
