@@ -27,6 +27,7 @@ bool CWebBrowserEx::Create(platform::Window& parent, const platform::Rect& rect)
 void CWebBrowserEx::Open(const HostOpening& steps, const std::string& address,
                          platform::ScriptBridge* bridge, const std::string& api_address) {
   if (!view_) return;
+  page_shown_ = !steps.hidden_until_first_page;
   if (steps.hidden_until_first_page) {
     view_->SetBounds(platform::Rect::FromSize({rect_.left, rect_.top}, {}));
     view_->SetRedraw(false);
@@ -44,6 +45,12 @@ void CWebBrowserEx::ShowPage(platform::Size size) {
   if (!view_) return;
   view_->SetBounds(platform::Rect::FromSize({rect_.left, rect_.top}, size));
   view_->SetRedraw(true);
+  page_shown_ = true;
+}
+
+void CWebBrowserEx::MoveWindow(const platform::Rect& rect) {
+  rect_ = rect;
+  if (view_ && page_shown_) view_->SetBounds(rect);
 }
 
 bool CWebBrowserEx::OnBeforeNavigate(const std::string& url, bool main_frame) {
@@ -52,6 +59,10 @@ bool CWebBrowserEx::OnBeforeNavigate(const std::string& url, bool main_frame) {
 
 void CWebBrowserEx::OnDocumentComplete(const std::string& url, bool main_frame) {
   sink_.OnDocumentComplete(control_id_, url, main_frame);
+}
+
+bool CWebBrowserEx::OnPageRightButton(bool pressed, platform::Point screen, bool shift) {
+  return sink_.OnPageRightButton(control_id_, pressed, screen, shift);
 }
 
 }  // namespace launcher

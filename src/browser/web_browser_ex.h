@@ -41,6 +41,11 @@ class BrowserEventSink {
   // True cancels the navigation.
   virtual bool OnBeforeNavigate(int control_id, const std::string& url, bool main_frame) = 0;
   virtual void OnDocumentComplete(int control_id, const std::string& url, bool main_frame) = 0;
+  // True keeps the right button from the page.
+  virtual bool OnPageRightButton(int /*control_id*/, bool /*pressed*/, platform::Point /*screen*/,
+                                 bool /*shift*/) {
+    return false;
+  }
 };
 
 // A web view in a rectangle of its owner window. The owner must not destroy the host from
@@ -63,6 +68,9 @@ class CWebBrowserEx final : public platform::WebViewEvents {
             platform::ScriptBridge* bridge = nullptr, const std::string& api_address = {});
   // The page becomes visible: `size` at the host's own position, redraw on.
   void ShowPage(platform::Size size);
+  // To a new place in the owner's client area; a page not shown yet stays hidden there.
+  void MoveWindow(const platform::Rect& rect);
+  bool IsPageShown() const { return page_shown_; }
 
   int GetDlgCtrlID() const { return control_id_; }
   const platform::Rect& GetRect() const { return rect_; }
@@ -71,11 +79,13 @@ class CWebBrowserEx final : public platform::WebViewEvents {
 
   bool OnBeforeNavigate(const std::string& url, bool main_frame) override;
   void OnDocumentComplete(const std::string& url, bool main_frame) override;
+  bool OnPageRightButton(bool pressed, platform::Point screen, bool shift) override;
 
  private:
   BrowserEventSink& sink_;
   const int control_id_;
   platform::Rect rect_;
+  bool page_shown_ = false;
   std::unique_ptr<platform::WebView> view_;
 };
 

@@ -25,6 +25,7 @@ class GamePlacement {
   // Full screen keeps the state it came from.
   GameWindowMode Mode() const;
   const platform::Rect& RestoreRect() const { return restore_rect_; }
+  bool HasRestoreRect() const { return m_bNormalRectKnown; }
 
  private:
   platform::Size minimum_game_;

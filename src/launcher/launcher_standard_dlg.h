@@ -20,11 +20,6 @@ inline constexpr int kMinimizeButtonId = 202;
 inline constexpr int kCloseButtonId = 203;
 inline constexpr int kFirstHtmlAreaId = 150;
 
-// The close question's caption: the executable's file name without its folder and without
-// its extension (from the last dot on; a name without one, or with only a leading one, keeps
-// its whole name).
-std::string CloseCaption(std::string_view executable_path, char separator);
-
 // The launcher's controls: the link buttons and html areas of the [linkN] sections, the
 // game-entry rule and the minimise and close buttons.
 class CLauncherStandardDlg final : public BrowserEventSink {

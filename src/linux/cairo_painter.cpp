@@ -66,7 +66,9 @@ void CairoPainter::DrawString(std::string_view text, const Rect& rect, Colour co
   int width = 0;
   int height = 0;
   pango_layout_get_pixel_size(layout, &width, &height);
-  const int x = align == TextAlign::kCentre ? rect.left + (rect.Width() - width) / 2 : rect.left;
+  int x = rect.left;
+  if (align == TextAlign::kCentre) x += (rect.Width() - width) / 2;
+  if (align == TextAlign::kRight) x = rect.right - width;
   const int y = rect.top + (rect.Height() - height) / 2;
   cairo_save(cairo_);
   cairo_rectangle(cairo_, rect.left, rect.top, rect.Width(), rect.Height());

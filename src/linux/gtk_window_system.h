@@ -27,6 +27,13 @@ class GtkWindowSystem final : public WindowSystem {
   int ShowMessageBox(Window* owner, const std::string& text, const std::string& caption,
                      unsigned flags) override;
   bool OpenInBrowser(const std::string& address) override;
+  // Neither exists on this desktop yet: the game window then keeps itself on screen.
+  std::unique_ptr<HotKey> RegisterHotKey(const Modifiers&, int, std::function<void()>) override {
+    return nullptr;
+  }
+  std::unique_ptr<TrayIcon> AddTrayIcon(const std::string&, std::function<void()>) override {
+    return nullptr;
+  }
   int StartTimer(unsigned interval_ms, std::function<void()> tick) override;
   void StopTimer(int timer_id) override;
   void PostToUiThread(std::function<void()> work) override;

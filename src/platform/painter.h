@@ -12,7 +12,7 @@ enum class FontKind {
   kBoldGui,  // the bold user-interface font: the game window's title
 };
 
-enum class TextAlign { kLeft, kCentre };
+enum class TextAlign { kLeft, kCentre, kRight };
 
 // Draws into a window's client area, in client coordinates, clipped to what is being painted.
 // Straight-alpha pictures are composed over what lies beneath.

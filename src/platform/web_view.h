@@ -47,6 +47,11 @@ class WebViewEvents {
   virtual bool OnBeforeNavigate(const std::string& url, bool main_frame) = 0;
   // A document, of the main frame or of a sub-frame, has completed loading.
   virtual void OnDocumentComplete(const std::string& url, bool main_frame) = 0;
+  // The right mouse button pressed or released over the page (`screen` in screen
+  // coordinates), offered before the page sees it; true keeps it from the page.
+  virtual bool OnPageRightButton(bool /*pressed*/, Point /*screen*/, bool /*shift*/) {
+    return false;
+  }
 };
 
 struct WebViewSpec {

@@ -49,6 +49,8 @@ class WindowEvents {
   // A move in progress proposes `bounds` (screen coordinates); the core may change them.
   virtual void OnMoving(Rect& /*bounds*/) {}
   virtual void OnMoved(const Rect& /*bounds*/) {}
+  // A resize by the player proposes `bounds` (screen coordinates); the core may change them.
+  virtual void OnSizing(Rect& /*bounds*/) {}
   virtual void OnResized(const Rect& /*bounds*/) {}
   // The window lost the keyboard focus, or the mouse capture it held: a press in progress ends.
   virtual void OnFocusLost() {}

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/desktop_hooks.h"
 #include "platform/geometry.h"
 #include "platform/window.h"
 #include "platform/window_codes.h"
@@ -32,6 +33,15 @@ class WindowSystem {
   // Calls `tick` every `interval_ms` on the user-interface thread until StopTimer.
   virtual int StartTimer(unsigned interval_ms, std::function<void()> tick) = 0;
   virtual void StopTimer(int timer_id) = 0;
+  // `modifiers` plus `virtual_key` pressed anywhere on the desktop calls `pressed` from the
+  // loop; nothing when the combination is taken or the desktop has no such keys.
+  virtual std::unique_ptr<HotKey> RegisterHotKey(const Modifiers& modifiers, int virtual_key,
+                                                 std::function<void()> pressed) = 0;
+  // An icon with a tip in the notification area; a click on it (left button up, a double
+  // click, right button up) calls `clicked` from the loop. Nothing where the desktop has no
+  // notification area.
+  virtual std::unique_ptr<TrayIcon> AddTrayIcon(const std::string& tip,
+                                                std::function<void()> clicked) = 0;
   // The one call allowed from any thread: runs `work` on the user-interface thread, from its
   // loop. Work posted after the last loop has ended is dropped.
   virtual void PostToUiThread(std::function<void()> work) = 0;

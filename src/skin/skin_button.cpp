@@ -28,7 +28,24 @@ void CxSkinButton::ApplySkin(Bitmap normal, Bitmap pressed, Bitmap over, SkinDra
 }
 
 void CxSkinButton::SetTipText(const std::string& text) {
-  m_owner.GetWindow().SetTooltip(m_controlId, m_rect, text);
+  m_tipText = text;
+  UpdateTooltip();
+}
+
+void CxSkinButton::ShowWindow(bool visible) {
+  if (m_visible == visible) return;
+  m_visible = visible;
+  UpdateTooltip();
+  m_owner.GetWindow().Invalidate(m_rect);
+}
+
+void CxSkinButton::MoveWindow(const Rect& rect) {
+  m_rect = rect;
+  UpdateTooltip();
+}
+
+void CxSkinButton::UpdateTooltip() const {
+  m_owner.GetWindow().SetTooltip(m_controlId, m_rect, m_visible ? m_tipText : std::string());
 }
 
 Colour CxSkinButton::SetCaptionColour(Colour colour) {

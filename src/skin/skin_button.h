@@ -42,6 +42,11 @@ class CxSkinButton {
   const std::string& GetWindowText() const { return m_caption; }
   void EnableWindow(bool enabled);
   bool IsWindowEnabled() const { return m_enabled; }
+  // A hidden button is neither drawn nor hit, and shows no tooltip.
+  void ShowWindow(bool visible);
+  bool IsWindowVisible() const { return m_visible; }
+  // To a new place in the client area; its tooltip follows.
+  void MoveWindow(const platform::Rect& rect);
 
   int GetDlgCtrlID() const { return m_controlId; }
   const platform::Rect& GetRect() const { return m_rect; }
@@ -67,15 +72,18 @@ class CxSkinButton {
   void ReleaseCapture();
   void OnClicked();
   void Invalidate() const;
+  void UpdateTooltip() const;
 
   SkinControls& m_owner;
   const int m_controlId;
-  const platform::Rect m_rect;
+  platform::Rect m_rect;
+  std::string m_tipText;
   std::string m_linkAddress;
   bool m_hovering = false;
   bool m_pressedWithCapture = false;
   bool m_pushed = false;
   bool m_enabled = true;
+  bool m_visible = true;
   Bitmap m_imgNormal;  // the disabled face as well
   Bitmap m_imgDown;
   Bitmap m_imgOver;

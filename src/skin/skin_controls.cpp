@@ -30,7 +30,8 @@ CxSkinButton* SkinControls::FindButton(int control_id) const {
 
 CxSkinButton* SkinControls::ButtonAt(platform::Point client) const {
   const auto found = std::find_if(buttons_.rbegin(), buttons_.rend(), [&](const auto& button) {
-    return button->IsWindowEnabled() && button->GetRect().Contains(client);
+    return button->IsWindowVisible() && button->IsWindowEnabled() &&
+           button->GetRect().Contains(client);
   });
   return found == buttons_.rend() ? nullptr : found->get();
 }
@@ -40,7 +41,7 @@ void SkinControls::Paint(platform::Painter& painter, const platform::Rect& dirty
     const platform::Rect& rect = button->GetRect();
     const bool touches = rect.left < dirty.right && dirty.left < rect.right &&
                          rect.top < dirty.bottom && dirty.top < rect.bottom;
-    if (touches) button->DrawItem(painter);
+    if (touches && button->IsWindowVisible()) button->DrawItem(painter);
   }
 }
 

@@ -73,4 +73,11 @@ void FakeWebView::FireDocumentComplete(const std::string& url, bool main_frame) 
   firing_ = false;
 }
 
+bool FakeWebView::FireRightButton(bool pressed, Point screen, bool shift) {
+  firing_ = true;
+  const bool kept = events_.OnPageRightButton(pressed, screen, shift);
+  firing_ = false;
+  return kept;
+}
+
 }  // namespace launcher::platform::fake

@@ -34,6 +34,8 @@ class FakeWebView : public WebView {
   // The page's side. True when the core cancelled the navigation.
   bool FireBeforeNavigate(const std::string& url, bool main_frame = true);
   void FireDocumentComplete(const std::string& url, bool main_frame = true);
+  // True when the core kept the button from the page.
+  bool FireRightButton(bool pressed, Point screen, bool shift = false);
 
   const WebViewSpec& spec() const { return spec_; }
   // Every call in order: "navigate URL", "bounds L,T,R,B", "redraw on|off",

@@ -123,4 +123,42 @@ FakeWindow* FakeWindowSystem::window(const std::string& role) const {
   return found == windows_.end() ? nullptr : *found;
 }
 
+// A live hot key or tray icon: the system forgets it when the core lets it go.
+class FakeWindowSystem::Hook final : public HotKey, public TrayIcon {
+ public:
+  explicit Hook(Hook*& slot) : slot_(slot) { slot_ = this; }
+  ~Hook() override { slot_ = nullptr; }
+  Hook(const Hook&) = delete;
+  Hook& operator=(const Hook&) = delete;
+
+ private:
+  Hook*& slot_;
+};
+
+std::unique_ptr<HotKey> FakeWindowSystem::RegisterHotKey(const Modifiers& modifiers,
+                                                         int virtual_key,
+                                                         std::function<void()> pressed) {
+  if (desktop_hooks_fail_) return nullptr;
+  hot_key_modifiers_ = modifiers;
+  hot_key_virtual_key_ = virtual_key;
+  hot_key_pressed_ = std::move(pressed);
+  return std::make_unique<Hook>(hot_key_);
+}
+
+std::unique_ptr<TrayIcon> FakeWindowSystem::AddTrayIcon(const std::string& tip,
+                                                        std::function<void()> clicked) {
+  if (desktop_hooks_fail_) return nullptr;
+  tray_tip_ = tip;
+  tray_clicked_ = std::move(clicked);
+  return std::make_unique<Hook>(tray_);
+}
+
+void FakeWindowSystem::PressHotKey() {
+  if (hot_key_ != nullptr) hot_key_pressed_();
+}
+
+void FakeWindowSystem::ClickTrayIcon() {
+  if (tray_ != nullptr) tray_clicked_();
+}
+
 }  // namespace launcher::platform::fake

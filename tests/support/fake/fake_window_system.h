@@ -111,6 +111,10 @@ class FakeWindowSystem : public WindowSystem {
   int ShowMessageBox(Window* owner, const std::string& text, const std::string& caption,
                      unsigned flags) override;
   bool OpenInBrowser(const std::string& address) override;
+  std::unique_ptr<HotKey> RegisterHotKey(const Modifiers& modifiers, int virtual_key,
+                                         std::function<void()> pressed) override;
+  std::unique_ptr<TrayIcon> AddTrayIcon(const std::string& tip,
+                                        std::function<void()> clicked) override;
   int StartTimer(unsigned interval_ms, std::function<void()> tick) override;
   void StopTimer(int timer_id) override;
   void PostToUiThread(std::function<void()> work) override;
@@ -118,6 +122,7 @@ class FakeWindowSystem : public WindowSystem {
   void set_work_area(const Rect& work_area) { work_area_ = work_area; }
   void set_screen_size(Size size) { screen_size_ = size; }
   void set_windows_fail(bool fail) { windows_fail_ = fail; }
+  void set_desktop_hooks_fail(bool fail) { desktop_hooks_fail_ = fail; }
   // What RunModal does between showing the window and returning.
   void set_modal_script(std::function<void(FakeWindow&)> script) { modal_script_ = script; }
   // Answers of the next message boxes, in order; then kIdOk.
@@ -127,6 +132,14 @@ class FakeWindowSystem : public WindowSystem {
   size_t RunPosted();
   size_t posted_count() const;
   void FireTimer(int timer_id);
+  // The desktop's side of the live hot key and tray icon (nothing happens without one).
+  void PressHotKey();
+  void ClickTrayIcon();
+  bool HasHotKey() const { return hot_key_ != nullptr; }
+  bool HasTrayIcon() const { return tray_ != nullptr; }
+  const std::string& tray_tip() const { return tray_tip_; }
+  int hot_key_virtual_key() const { return hot_key_virtual_key_; }
+  const Modifiers& hot_key_modifiers() const { return hot_key_modifiers_; }
 
   // The live windows, in the order made.
   const std::vector<FakeWindow*>& windows() const { return windows_; }
@@ -143,6 +156,15 @@ class FakeWindowSystem : public WindowSystem {
   Rect work_area_{0, 0, 1280, 984};
   Size screen_size_{1280, 1024};
   bool windows_fail_ = false;
+  bool desktop_hooks_fail_ = false;
+  class Hook;
+  Hook* hot_key_ = nullptr;
+  Hook* tray_ = nullptr;
+  std::function<void()> hot_key_pressed_;
+  std::function<void()> tray_clicked_;
+  std::string tray_tip_;
+  int hot_key_virtual_key_ = 0;
+  Modifiers hot_key_modifiers_;
   std::function<void(FakeWindow&)> modal_script_;
   std::vector<int> answers_;
   std::vector<FakeWindow*> windows_;

@@ -1,0 +1,527 @@
+#include "game/game_dialog.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "browser/web_address.h"
+#include "package/utf8_text.h"
+#include "platform/message_box.h"
+#include "platform_api/platform_api_client.h"
+#include "skin/close_caption.h"
+
+namespace launcher {
+namespace {
+
+using platform::Point;
+using platform::Rect;
+using platform::Size;
+
+constexpr char kSpriteSheetEntry[] = "config/style.png";
+constexpr char kLogoEntry[] = "config/logo.png";
+constexpr size_t kAddressLimit = 255;
+constexpr size_t kTrayTipLimit = 64;
+constexpr unsigned kBlinkIntervalMs = 500;
+constexpr int32_t kUserNameWidth = 100;
+constexpr platform::Colour kBlack = 0;
+constexpr platform::Colour kTitleBackground = platform::MakeColour(82, 7, 11);
+constexpr int kAltD = 'D';
+
+bool IsHiddenAtStart(int32_t type) { return type == kServerListButton || type == kGmChatButton; }
+
+bool TakesLink(int32_t type) { return type == kLinkButton || type == kPageLinkButton; }
+
+}  // namespace
+
+CGameDialog::CGameDialog(const GameWindowContext& context)
+    : context_(context), m_pCallback([this]() -> GameDialogTarget* { return this; }) {}
+
+CGameDialog::~CGameDialog() {
+  StopGmBlink();
+  // The page stops reaching this window before anything of it goes.
+  m_page.AttachDocument(nullptr);
+  m_pBrowser.reset();
+  controls_.reset();
+}
+
+void CGameDialog::SetStartAddress(const std::string& address) {
+  m_szStartAddress = std::string(CutUtf8(address, kAddressLimit));
+}
+
+int CGameDialog::DoModal() {
+  const Rect work_area = context_.windows.WorkArea();
+  window_ = context_.windows.MakeWindow({.kind = platform::WindowKind::kPainted,
+                                         .role = "game",
+                                         .title = Settings().title,
+                                         .bounds = work_area,
+                                         .owner = nullptr},
+                                        *this);
+  if (!window_) return -1;
+  controls_ = std::make_unique<SkinControls>(context_.windows, *window_,
+                                             [this](int control_id) { OnCommand(control_id); });
+  // A window without its frame, buttons or page could be neither used nor closed.
+  if (!OnInitDialog()) EndDialog(platform::kIdCancel);
+  return context_.windows.RunModal(*window_);
+}
+
+bool CGameDialog::OnInitDialog() {
+  hot_key_ = context_.windows.RegisterHotKey({.shift = false, .control = false, .alt = true}, kAltD,
+                                             [this] { OnHotKey(); });
+  const Rect work_area = context_.windows.WorkArea();
+  placement_ = GamePlacement({Settings().minGameWidth, Settings().minGameHeight});
+  window_->SetBounds(work_area);
+  m_minHeight = std::min(Settings().minGameHeight, work_area.Height());
+  m_minWidth = std::min(Settings().minGameWidth, work_area.Width());
+  window_->SetTitle(Settings().title);
+  if (!context_.config.LoadImage(kSpriteSheetEntry, sheet_)) return false;
+  QueryNames();
+  frame_ = CutGameFrame(sheet_, context_.config.GetGamePics(), context_.config.GetEdgeImages());
+
+  m_pBrowser = std::make_unique<CWebBrowserEx>(*this, kGameBrowserId);
+  if (!m_pBrowser->Create(*window_, GameBrowserRect({work_area.Width(), work_area.Height()}, false,
+                                                    frame_.sizes))) {
+    return false;
+  }
+  m_pBrowser->Open(kGameWindowOpening, m_szStartAddress, &m_pCallback, Settings().urlplatform);
+
+  if (!MakeButtons()) return false;
+  if (!context_.config.LoadImage(kLogoEntry, logo_)) return false;
+  const GlobalSettings& settings = Settings();
+  m_titleRect = Rect::FromSize({settings.titlex, settings.titley},
+                               {settings.titleWidth, settings.titleHeight});
+  m_titleColour = static_cast<platform::Colour>(settings.titleColor);
+  m_shortcutHandlers = BindShortcuts(context_.config.GetGameButtons(), context_.config.GetMenus());
+  m_bLayoutReady = true;
+  MaximizeToWorkArea();
+  Relayout();
+  return true;
+}
+
+// Both requests wait for the network; without an answer the names stay empty and the title
+// the configured one.
+void CGameDialog::QueryNames() {
+  PlatformApiClient api(context_.services, context_.config.GetSettings());
+  api.ExtractServerKey(m_szStartAddress);
+  if (std::optional<std::string> user = api.QueryUserName()) m_szUserName = std::move(*user);
+  m_szTitle = TitleWithServer(Settings().title, "");
+  if (std::optional<std::string> server = api.QueryServerName()) {
+    m_szServerName = std::move(*server);
+    m_szTitle = TitleWithServer(Settings().title, m_szServerName);
+  }
+}
+
+bool CGameDialog::MakeButtons() {
+  const std::vector<GameButtonEntry>& entries = context_.config.GetGameButtons();
+  const std::vector<GamePicEntry>& cells = context_.config.GetGamePics();
+  for (size_t index = 0; index < entries.size(); ++index) {
+    const GameButtonEntry& entry = entries[index];
+    if (entry.image < 1 || static_cast<size_t>(entry.image) > cells.size()) continue;
+    MakeButton(index, entry, cells[static_cast<size_t>(entry.image) - 1]);
+  }
+  return true;
+}
+
+void CGameDialog::MakeButton(size_t index, const GameButtonEntry& entry, const GamePicEntry& cell) {
+  if (entry.type == kServerListButton) m_serverButtonX = entry.x;
+  CxSkinButton& button =
+      controls_->AddButton(kGameButtonIdBase + entry.type,
+                           Rect::FromSize({entry.x, entry.y}, {cell.width, cell.height}));
+  button.SetWindowText(entry.title);
+  SkinButton(button, cell, false);
+  button.SetTag(static_cast<uint8_t>(entry.type));
+  button.SetEntryIndex(static_cast<int>(index));
+  if (TakesLink(entry.type)) button.SetLinkAddress(entry.url);
+  if (!entry.tips.empty()) button.SetTipText(entry.tips);
+  button.SetCaptionColour(static_cast<platform::Colour>(entry.color));
+  if (IsHiddenAtStart(entry.type)) button.ShowWindow(false);
+  if (entry.type == kCheckBoxButton) check_box_rect_ = CheckBoxRect(button.GetRect());
+  m_buttons.push_back(&button);
+}
+
+// The creation faces, or the blink's alternate ones (the mouse-over face resting).
+void CGameDialog::SkinButton(CxSkinButton& button, const GamePicEntry& cell, bool alternate) {
+  Bitmap normal = CropFrame(sheet_, cell, 0);
+  Bitmap pressed = CropFrame(sheet_, cell, 1);
+  Bitmap over = CropFrame(sheet_, cell, 2);
+  if (alternate) std::swap(normal, over);
+  const SkinDrawMode mode =
+      button.GetTag() == kGmChatButton ? SkinDrawMode::kStretch : SkinDrawMode::kCopy;
+  button.ApplySkin(std::move(normal), std::move(pressed), std::move(over), mode);
+}
+
+void CGameDialog::Relayout() {
+  if (!window_) return;
+  const Size size = ClientSize();
+  const bool maximized = placement_.IsMaximized();
+  const std::vector<GameButtonEntry>& entries = context_.config.GetGameButtons();
+  for (CxSkinButton* button : m_buttons) {
+    const GameButtonEntry& entry = entries[static_cast<size_t>(button->GetEntryIndex())];
+    button->MoveWindow(TitleButtonRect(entry, size.width, maximized, frame_.sizes));
+    if (entry.type == kCheckBoxButton && check_box_rect_) {
+      check_box_rect_ = CheckBoxRect(button->GetRect());
+    }
+  }
+  if (m_pBrowser) m_pBrowser->MoveWindow(GameBrowserRect(size, maximized, frame_.sizes));
+  window_->InvalidateAll();
+}
+
+void CGameDialog::MaximizeToWorkArea() {
+  const Rect bounds = placement_.MaximizeToWorkArea(window_->Bounds(), context_.windows.WorkArea());
+  ShowStateButtons();
+  MoveBounds(bounds);
+}
+
+void CGameDialog::RestoreNormal() {
+  const Rect bounds = placement_.RestoreNormal(context_.windows.WorkArea());
+  ShowStateButtons();
+  MoveBounds(bounds);
+}
+
+void CGameDialog::EnterFullScreen() {
+  const Rect bounds = placement_.EnterFullScreen(window_->Bounds(), context_.windows.ScreenSize());
+  for (CxSkinButton* button : m_buttons) button->ShowWindow(false);
+  logo_visible_ = false;
+  if (m_pBrowser) m_pBrowser->MoveWindow(Rect::FromSize({0, 0}, {bounds.Width(), bounds.Height()}));
+  MoveBounds(bounds);
+  window_->InvalidateAll();
+}
+
+void CGameDialog::LeaveFullScreen() {
+  for (CxSkinButton* button : m_buttons) button->ShowWindow(true);
+  if (m_bGmButtonHidden) ShowButton(kGmChatButton, false);
+  logo_visible_ = true;
+  const Rect bounds = placement_.LeaveFullScreen(context_.windows.WorkArea());
+  ShowStateButtons();
+  MoveBounds(bounds);
+  Relayout();
+}
+
+void CGameDialog::ToggleFullScreen() {
+  if (placement_.IsFullScreen()) {
+    LeaveFullScreen();
+  } else {
+    EnterFullScreen();
+  }
+}
+
+void CGameDialog::ShowStateButtons() {
+  const bool maximized = placement_.IsMaximized();
+  ShowButton(kRestoreButton, maximized);
+  ShowButton(kMaximizeButton, !maximized);
+}
+
+void CGameDialog::ShowButton(int32_t type, bool visible) {
+  if (CxSkinButton* button = FindButtonByTag(type)) button->ShowWindow(visible);
+}
+
+void CGameDialog::MoveBounds(const Rect& bounds) {
+  window_->SetBounds(bounds);
+  OnResized(bounds);
+}
+
+CxSkinButton* CGameDialog::FindButtonByTag(int32_t type) const {
+  const auto found = std::find_if(m_buttons.begin(), m_buttons.end(),
+                                  [&](CxSkinButton* button) { return button->GetTag() == type; });
+  return found == m_buttons.end() ? nullptr : *found;
+}
+
+void CGameDialog::StartGmBlink() {
+  if (m_blinkTimer != 0) context_.windows.StopTimer(m_blinkTimer);
+  m_bBlinkAlternate = true;
+  m_blinkTimer = context_.windows.StartTimer(kBlinkIntervalMs, [this] { GmBlinkTick(); });
+}
+
+void CGameDialog::GmBlinkTick() {
+  CxSkinButton* button = FindButtonByTag(kGmChatButton);
+  if (button == nullptr) return;
+  const GameButtonEntry& entry =
+      context_.config.GetGameButtons()[static_cast<size_t>(button->GetEntryIndex())];
+  SkinButton(*button, context_.config.GetGamePics()[static_cast<size_t>(entry.image) - 1],
+             m_bBlinkAlternate);
+  m_bBlinkAlternate = !m_bBlinkAlternate;
+  button->ShowWindow(true);
+}
+
+void CGameDialog::StopGmBlink() {
+  if (m_blinkTimer == 0) return;
+  if (CxSkinButton* button = FindButtonByTag(kGmChatButton)) {
+    const GameButtonEntry& entry =
+        context_.config.GetGameButtons()[static_cast<size_t>(button->GetEntryIndex())];
+    SkinButton(*button, context_.config.GetGamePics()[static_cast<size_t>(entry.image) - 1], false);
+  }
+  context_.windows.StopTimer(m_blinkTimer);
+  m_blinkTimer = 0;
+}
+
+void CGameDialog::OnCommand(int control_id) {
+  switch (control_id - kGameButtonIdBase) {
+    case kCloseButton:
+      return CloseGame();
+    case kMaximizeButton:
+      return RunAction(GameAction::kMaximize);
+    case kMinimizeButton:
+      return RunAction(GameAction::kMinimize);
+    case kTrayButton:
+      return HideToTray();
+    case kRestoreButton:
+      return RunAction(GameAction::kRestore);
+    case kFullScreenButton:
+      return ToggleFullScreen();
+    case kReloadButton:
+      return Reload();
+    case kCleanCacheButton:
+      return AskAndCleanCache();
+    default:
+      return;
+  }
+}
+
+void CGameDialog::RunAction(GameAction action) {
+  switch (action) {
+    case GameAction::kNone:
+      return;
+    case GameAction::kCloseGame:
+      return CloseGame();
+    case GameAction::kConfirmClose:
+      return ConfirmClose();
+    case GameAction::kHideToTray:
+      return HideToTray();
+    case GameAction::kToggleFullScreen:
+      return ToggleFullScreen();
+    case GameAction::kMinimize:
+      return window_->Show(platform::kSwMinimize);
+    case GameAction::kMaximize:
+      MaximizeToWorkArea();
+      return Relayout();
+    case GameAction::kRestore:
+      RestoreNormal();
+      return Relayout();
+    case GameAction::kAskAndCleanCache:
+      return AskAndCleanCache();
+  }
+}
+
+void CGameDialog::Reload() {
+  if (!m_pBrowser || m_pBrowser->GetView() == nullptr) return;
+  m_pBrowser->ShowPage({m_pBrowser->GetRect().Width(), m_pBrowser->GetRect().Height()});
+  m_pBrowser->GetView()->Navigate(m_szStartAddress);
+}
+
+bool CGameDialog::AskToClose(const std::string& caption) {
+  return context_.windows.ShowMessageBox(window_.get(), Settings().closeMsg, caption,
+                                         platform::kMbQuestionFlags) == platform::kIdOk;
+}
+
+void CGameDialog::CloseGame() {
+  if (!AskToClose(Settings().title)) return;
+  Relaunch("");
+  EndDialog(platform::kIdOk);
+}
+
+void CGameDialog::ConfirmClose() {
+  if (!AskToClose(Settings().title)) return;
+  Relaunch("");
+  EndDialog(platform::kIdOk);
+}
+
+void CGameDialog::OnCancel() {
+  platform::FileSystem& files = context_.services.files;
+  if (!AskToClose(CloseCaption(files.ExecutablePath(), files.Separator()))) return;
+  Relaunch("");
+  EndDialog(platform::kIdOk);
+}
+
+void CGameDialog::Relaunch(const std::string& address) {
+  context_.services.processes.Start(
+      RelaunchCommand(context_.services.files.ExecutablePath(), address), {});
+}
+
+void CGameDialog::EndDialog(int result) {
+  if (ending_) return;
+  ending_ = true;
+  context_.windows.EndModal(*window_, result);
+}
+
+void CGameDialog::AskAndCleanCache() {
+  const int answer =
+      context_.windows.ShowMessageBox(window_.get(), Settings().clearFlashMsg,
+                                      Settings().clearFlashTitle, platform::kMbQuestionFlags);
+  if (answer == platform::kIdOk) context_.url_cache.Clear();
+}
+
+// Hidden only where the player can bring the window back: by its tray icon or the boss key.
+void CGameDialog::HideToTray() {
+  tray_icon_ = context_.windows.AddTrayIcon(
+      std::string(CutUtf8(Settings().notityTitle, kTrayTipLimit)), [this] { OnTrayIconClicked(); });
+  if (!tray_icon_ && !hot_key_) return;
+  window_->Show(platform::kSwHide);
+  hidden_ = true;
+}
+
+void CGameDialog::OnTrayIconClicked() { ShowFromTray(); }
+
+void CGameDialog::OnHotKey() {
+  if (hidden_) return ShowFromTray();
+  RunAction(m_shortcutHandlers[kBossKeySlot]);
+}
+
+void CGameDialog::ShowFromTray() {
+  window_->Show(platform::kSwShow);
+  hidden_ = false;
+  tray_icon_.reset();
+}
+
+void CGameDialog::ReportMouseToPage(int32_t kind, Point screen, bool shift) {
+  const std::optional<Point> point =
+      PagePoint(screen, window_->Bounds(), placement_.Mode(), frame_.sizes);
+  if (!point) return;
+  m_page.SendPageEvent(kind, {point->x, point->y, shift ? 1 : 0});
+  m_page.CallScriptFunction("isReady");
+}
+
+void CGameDialog::OnPaint(platform::Painter& painter, const Rect& dirty) {
+  const Size size = ClientSize();
+  painter.Fill(Rect::FromSize({0, 0}, size), kBlack);
+  if (placement_.IsFullScreen()) return;
+  for (const FramePaintItem& item : FramePaintList(frame_.sizes, size, placement_.Mode())) {
+    const Bitmap& piece = frame_.pieces[item.piece];
+    if (!piece.empty()) painter.DrawBitmap(piece, {0, 0, piece.width, piece.height}, item.target);
+  }
+  PaintTitleBar(painter);
+  controls_->Paint(painter, dirty);
+}
+
+void CGameDialog::PaintTitleBar(platform::Painter& painter) {
+  const GlobalSettings& settings = Settings();
+  if (logo_visible_ && !logo_.empty()) {
+    painter.DrawBitmap(logo_, {0, 0, logo_.width, logo_.height},
+                       Rect::FromSize({settings.logx, settings.logy}, {logo_.width, logo_.height}));
+  }
+  DrawTitle(painter);
+  const Rect name{m_serverButtonX - kUserNameWidth, m_titleRect.top, m_serverButtonX,
+                  m_titleRect.bottom};
+  painter.DrawString(m_szUserName, name, m_titleColour, platform::FontKind::kBoldGui,
+                     platform::TextAlign::kRight);
+}
+
+void CGameDialog::DrawTitle(platform::Painter& painter) {
+  painter.Fill(m_titleRect, kTitleBackground);
+  painter.DrawString(m_szTitle, m_titleRect, m_titleColour, platform::FontKind::kBoldGui,
+                     platform::TextAlign::kLeft);
+}
+
+bool CGameDialog::OnTitleBarButton(Point client) const {
+  return controls_ && controls_->ButtonAt(client) != nullptr;
+}
+
+int CGameDialog::OnHitTest(Point screen) {
+  const Rect bounds = window_->Bounds();
+  if (OnTitleBarButton({screen.x - bounds.left, screen.y - bounds.top})) return platform::kHtClient;
+  return FrameHitTest(frame_.sizes, bounds, screen, placement_.Mode());
+}
+
+void CGameDialog::OnMouse(const platform::MouseEvent& event) {
+  using platform::MouseAction;
+  using platform::MouseButton;
+  if (event.button == MouseButton::kRight) {
+    if (event.action == MouseAction::kDown || event.action == MouseAction::kUp) {
+      ReportMouseToPage(event.action == MouseAction::kDown ? 2 : 3, event.screen,
+                        event.modifiers.shift);
+    }
+    return;
+  }
+  if (controls_->RouteMouse(event)) return;
+  const int hit = OnHitTest(event.screen);
+  if (event.action == MouseAction::kMove) window_->SetCursor(CursorForHitTest(hit));
+  if (event.button != MouseButton::kLeft) return;
+  if (event.action == MouseAction::kDoubleClick) return OnDoubleClick(event.screen);
+  if (event.action == MouseAction::kDown && hit != platform::kHtClient) {
+    window_->BeginMoveOrResize(hit);
+  }
+}
+
+// On the title band: the maximized window restores, the normal one maximizes.
+void CGameDialog::OnDoubleClick(Point screen) {
+  if (placement_.IsFullScreen()) return;
+  const Rect bounds = window_->Bounds();
+  if (placement_.IsMaximized()) {
+    if (screen.y <= bounds.top || screen.y >= bounds.top + frame_.TitleHeight()) return;
+    RestoreNormal();
+  } else {
+    if (OnHitTest(screen) != platform::kHtCaption) return;
+    MaximizeToWorkArea();
+  }
+  Relayout();
+}
+
+bool CGameDialog::OnKeyDown(const platform::KeyEvent& event) {
+  const KeyDecision decision = FilterGameKey(m_shortcutHandlers, event.virtual_key);
+  RunAction(decision.action);
+  return decision.swallow;
+}
+
+void CGameDialog::OnSizing(Rect& bounds) {
+  bounds = LimitSizing(bounds, {m_minWidth, m_minHeight});
+}
+
+void CGameDialog::OnResized(const Rect&) {
+  if (!m_bLayoutReady || placement_.IsFullScreen()) return;
+  Relayout();
+}
+
+void CGameDialog::OnFocusLost() {
+  if (controls_) controls_->OnFocusLost();
+}
+
+bool CGameDialog::OnBeforeNavigate(int, const std::string&, bool) { return false; }
+
+void CGameDialog::OnDocumentComplete(int control_id, const std::string& url, bool) {
+  if (control_id != kGameBrowserId || !m_pBrowser) return;
+  const std::string api_origin = WebOrigin(Settings().urlplatform);
+  if (api_origin.empty() || WebOrigin(url) != api_origin) return;
+  m_page.AttachDocument(m_pBrowser->GetView());
+  m_pBrowser->ShowPage({m_pBrowser->GetRect().Width(), m_pBrowser->GetRect().Height()});
+  if (CxSkinButton* reload = FindButtonByTag(kReloadButton)) reload->EnableWindow(true);
+}
+
+bool CGameDialog::OnPageRightButton(int, bool pressed, Point screen, bool shift) {
+  ReportMouseToPage(pressed ? 2 : 3, screen, shift);
+  return true;
+}
+
+void CGameDialog::OnJsCallClient(const JsCallClientCommand& command) {
+  switch (command.code) {
+    case 1:
+      return EndDialog(platform::kIdOk);
+    case 2:
+      Relaunch("");
+      return EndDialog(platform::kIdOk);
+    case 4:
+      if (command.text && ParseWebAddress(*command.text)) {
+        if (CxSkinButton* link = FindButtonByTag(kPageLinkButton))
+          link->SetLinkAddress(*command.text);
+      }
+      return;
+    case 6:
+      if (!command.text) return;
+      m_szTitle = TitleWithValue(Settings().title, *command.text);
+      Relayout();
+      return;
+    default:
+      return;
+  }
+}
+
+void CGameDialog::OnGetGsName(const std::optional<std::string>&) { m_bGmButtonHidden = false; }
+
+void CGameDialog::OnGetNewMsg() {}
+
+void CGameDialog::OnRo360Zedo() {
+  if (placement_.HasRestoreRect()) Relayout();
+}
+
+Size CGameDialog::ClientSize() const {
+  const Rect bounds = window_->Bounds();
+  return {bounds.Width(), bounds.Height()};
+}
+
+}  // namespace launcher

@@ -1,0 +1,481 @@
+// The game window on the fake window system, with the demo skin as the player gets it: start-up,
+// layout and states, keys, the boss key and tray, closing, the page's calls and the blink.
+#include "game/game_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "linux/iconv_text_codec.h"
+#include "linux/png_image_decoder.h"
+#include "platform/message_box.h"
+#include "support/archive_fixture.h"
+#include "support/fake/fake_platform.h"
+#include "support/fake/fake_window_system.h"
+#include "support/fake/recording_painter.h"
+#include "support/packed_client.h"
+
+namespace launcher {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Point;
+using platform::Rect;
+using platform::ScriptValue;
+using platform::fake::FakeWebView;
+using platform::fake::FakeWindow;
+using platform::fake::FakeWindowSystem;
+using testing::ZipSource;
+
+constexpr char kExecutable[] = "/games/demo/launcher";
+constexpr char kGameAddress[] = "http://127.0.0.1:8765/game/play?user=demo&skey=42&t=1";
+constexpr Rect kWorkArea{0, 24, 1280, 800};
+
+std::vector<uint8_t> FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The demo skin's entries, less the one named.
+std::vector<ZipSource> DemoSkin(const std::string& missing = "") {
+  std::vector<ZipSource> entries;
+  for (const auto& file : fs::directory_iterator(fs::path(DEMO_SKIN_DIR) / "config")) {
+    const std::string name = "config/" + file.path().filename().string();
+    if (name != missing) entries.push_back({name, FileBytes(file.path())});
+  }
+  return entries;
+}
+
+class CountingUrlCache : public platform::UrlCache {
+ public:
+  void Clear() override { ++clears; }
+  int clears = 0;
+};
+
+ScriptValue Text(const std::string& text) {
+  return {.type = ScriptValue::Type::kString, .text = text, .payload = 0};
+}
+
+class GameDialogTest : public ::testing::Test {
+ protected:
+  void Install(const std::string& missing = "") {
+    platform_.files.set_executable_path(kExecutable);
+    platform_.files.SetFile(kExecutable, testing::PackedClient(DemoSkin(missing)));
+    ASSERT_TRUE(config_.OpenPackage() && config_.LoadIni("config/cg.txt") &&
+                config_.ParseSettings());
+    windows_.set_work_area(kWorkArea);
+    windows_.set_screen_size({1280, 800});
+  }
+
+  // Runs the window with the player's part; returns the window's result.
+  int Run(const std::function<void(CGameDialog&, FakeWindow&)>& play) {
+    dialog_.SetStartAddress(kGameAddress);
+    windows_.set_modal_script([&](FakeWindow& window) { play(dialog_, window); });
+    return dialog_.DoModal();
+  }
+
+  FakeWebView& Page(FakeWindow& window) { return *window.web_views().front(); }
+
+  // The game page of the platform's API host has loaded.
+  FakeWebView& LoadedPage(FakeWindow& window) {
+    Page(window).FireDocumentComplete(kGameAddress);
+    return Page(window);
+  }
+
+  platform::Services WireRealDecoders() {
+    platform_.images = &decoder_;
+    platform_.text = &codec_;
+    return platform_.services();
+  }
+
+  bool Visible(CGameDialog& dialog, int32_t type) {
+    CxSkinButton* button = dialog.FindButtonByTag(type);
+    return button != nullptr && button->IsWindowVisible();
+  }
+
+  platform::linux_backend::PngImageDecoder decoder_;
+  platform::linux_backend::IconvTextCodec codec_;
+  platform::fake::FakePlatform platform_;
+  platform::Services services_ = WireRealDecoders();
+  LauncherConfig config_{services_};
+  FakeWindowSystem windows_;
+  CountingUrlCache cache_;
+  CGameDialog dialog_{
+      {.config = config_, .services = services_, .windows = windows_, .url_cache = cache_}};
+};
+
+TEST_F(GameDialogTest, StartsMaximizedWithTheStateButtonsOfThatState) {
+  Install();
+  Run([&](CGameDialog& dialog, FakeWindow& window) {
+    EXPECT_EQ(window.spec().role, "game");
+    EXPECT_EQ(window.Bounds(), kWorkArea);
+    EXPECT_EQ(window.title(), "演示游戏");
+    EXPECT_EQ(dialog.GetPlacement().Mode(), GameWindowMode::kMaximized);
+    EXPECT_TRUE(Visible(dialog, kRestoreButton));
+    for (int32_t type : {kMaximizeButton, kServerListButton, kGmChatButton}) {
+      EXPECT_FALSE(Visible(dialog, type)) << type;
+    }
+    EXPECT_EQ(dialog.GetMinimumSize(), (platform::Size{1000, 640}));
+    EXPECT_TRUE(windows_.HasHotKey());
+    EXPECT_TRUE(windows_.hot_key_modifiers().alt);
+    EXPECT_EQ(windows_.hot_key_virtual_key(), 'D');
+    // The close button sits at the right edge of the maximized window.
+    EXPECT_EQ(dialog.FindButtonByTag(kCloseButton)->GetRect(), (Rect{1252, 0, 1280, 26}));
+    // No platform reply here: the title is the configured one.
+    EXPECT_EQ(dialog.GetTitle(), "演示游戏");
+  });
+}
+
+TEST_F(GameDialogTest, TheGamePageOpensHiddenWithTheBridgeForTheApiHostOnly) {
+  Install();
+  Run([&](CGameDialog&, FakeWindow& window) {
+    const std::vector<std::string> expected = {
+        "bounds 3,27,3,27", "redraw off", "navigate about:blank", "bridge http://127.0.0.1:8765",
+        std::string("navigate ") + kGameAddress};
+    const std::vector<std::string>& log = Page(window).log();
+    ASSERT_GE(log.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 5), expected);
+  });
+}
+
+TEST_F(GameDialogTest, OnlyADocumentOfTheApiHostShowsThePage) {
+  Install();
+  struct Case {
+    std::string url;
+    bool main_frame;
+    bool shown;
+  };
+  const std::vector<Case> cases = {
+      {"about:blank", true, false},
+      {"http://login.example/redirect", true, false},
+      {"http://127.0.0.1:9999/game/play", true, false},
+      {"http://127.0.0.1:8765/game/frame.html", false, true},
+      {kGameAddress, true, true},
+  };
+  for (const Case& c : cases) {
+    CountingUrlCache cache;
+    FakeWindowSystem windows;
+    windows.set_work_area(kWorkArea);
+    CGameDialog dialog(
+        {.config = config_, .services = services_, .windows = windows, .url_cache = cache});
+    windows.set_modal_script([&](FakeWindow& window) {
+      FakeWebView& page = *window.web_views().front();
+      page.FireDocumentComplete(c.url, c.main_frame);
+      EXPECT_EQ(page.redraw(), c.shown) << c.url;
+      // Hidden, the page keeps the zero size it opened with.
+      EXPECT_EQ(page.bounds(), c.shown ? (Rect{0, 27, 1280, 776}) : (Rect{3, 27, 3, 27})) << c.url;
+    });
+    dialog.DoModal();
+  }
+}
+
+class StartFailureTest : public GameDialogTest,
+                         public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(StartFailureTest, EndsTheWindowAfterThePicturesMessage) {
+  Install(GetParam());
+  bool played = false;
+  EXPECT_EQ(Run([&](CGameDialog&, FakeWindow&) { played = true; }), platform::kIdCancel);
+  EXPECT_TRUE(played);
+  EXPECT_EQ(platform_.messages.shown().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(MissingPicture, StartFailureTest,
+                         ::testing::Values("config/style.png", "config/logo.png"));
+
+TEST_F(GameDialogTest, CommandsMoveBetweenTheThreeStates) {
+  Install();
+  Run([&](CGameDialog& dialog, FakeWindow& window) {
+    dialog.OnCommand(kGameButtonIdBase + kRestoreButton);
+    EXPECT_EQ(window.Bounds(), (Rect{140, 92, 1140, 732}));
+    EXPECT_TRUE(Visible(dialog, kMaximizeButton));
+    EXPECT_FALSE(Visible(dialog, kRestoreButton));
+    // Normal: the close button keeps clear of the right frame edge.
+    EXPECT_EQ(dialog.FindButtonByTag(kCloseButton)->GetRect(), (Rect{969, 0, 997, 26}));
+
+    dialog.OnCommand(kGameButtonIdBase + kFullScreenButton);
+    EXPECT_EQ(window.Bounds(), (Rect{0, 0, 1280, 800}));
+    for (CxSkinButton* button : dialog.GetButtons()) EXPECT_FALSE(button->IsWindowVisible());
+    EXPECT_FALSE(Page(window).redraw());  // not loaded yet: still hidden
+    dialog.OnCommand(kGameButtonIdBase + kFullScreenButton);
+    EXPECT_EQ(window.Bounds(), (Rect{140, 92, 1140, 732}));
+    // Leaving full screen shows the server list button for good; the GM chat button waits for
+    // the page's getGsName.
+    EXPECT_TRUE(Visible(dialog, kServerListButton));
+    EXPECT_FALSE(Visible(dialog, kGmChatButton));
+    EXPECT_FALSE(Visible(dialog, kRestoreButton));
+
+    dialog.OnCommand(kGameButtonIdBase + kMaximizeButton);
+    EXPECT_EQ(window.Bounds(), kWorkArea);
+    EXPECT_TRUE(Visible(dialog, kRestoreButton));
+  });
+}
+
+TEST_F(GameDialogTest, TheShownPageFollowsTheLayout) {
+  Install();
+  Run([&](CGameDialog& dialog, FakeWindow& window) {
+    FakeWebView& page = LoadedPage(window);
+    EXPECT_EQ(page.bounds(), (Rect{0, 27, 1280, 776}));
+    dialog.RestoreNormal();
+    dialog.Relayout();
+    EXPECT_EQ(page.bounds(), (Rect{3, 27, 997, 635}));
+    dialog.EnterFullScreen();
+    EXPECT_EQ(page.bounds(), (Rect{0, 0, 1280, 800}));
+  });
+}
+
+TEST_F(GameDialogTest, FunctionKeysRunTheirSlotAndNeverReachThePage) {
+  Install();
+  Run([&](CGameDialog& dialog, FakeWindow& window) {
+    const auto key = [&](int virtual_key) {
+      return window.events().OnKeyDown(
+          {.virtual_key = virtual_key, .modifiers = {}, .for_web_view = true});
+    };
+    EXPECT_TRUE(key(platform::kVkF1 + 7));  // F8: full screen
+    EXPECT_TRUE(dialog.GetPlacement().IsFullScreen());
+    EXPECT_TRUE(key(platform::kVkF1 + 10));  // F11, the menu's: back
+    EXPECT_FALSE(dialog.GetPlacement().IsFullScreen());
+    EXPECT_TRUE(key(platform::kVkF1 + 8));  // F9: only the boss key runs slot 9
+    EXPECT_FALSE(dialog.IsHiddenToTray());
+    EXPECT_TRUE(key(platform::kVkF1));  // empty slot
+    EXPECT_FALSE(key(platform::kVkReturn));
+    EXPECT_FALSE(key(platform::kVkEscape));
+    EXPECT_TRUE(windows_.end_modal_calls().empty());
+  });
+}
+
+TEST_F(GameDialogTest, TheBossKeyHidesToTheTrayAndBringsTheWindowBack) {
+  Install();
+  Run([&](CGameDialog& dialog, FakeWindow& window) {
+    windows_.PressHotKey();
+    EXPECT_TRUE(dialog.IsHiddenToTray());
+    EXPECT_EQ(window.shows().back(), platform::kSwHide);
+    EXPECT_TRUE(windows_.HasTrayIcon());
+    EXPECT_EQ(windows_.tray_tip(), "演示游戏");
+    windows_.PressHotKey();
+    EXPECT_FALSE(dialog.IsHiddenToTray());
+    EXPECT_EQ(window.shows().back(), platform::kSwShow);
+    EXPECT_FALSE(windows_.HasTrayIcon());
+
+    dialog.OnCommand(kGameButtonIdBase + kTrayButton);
+    windows_.ClickTrayIcon();
+    EXPECT_FALSE(dialog.IsHiddenToTray());
+    EXPECT_FALSE(windows_.HasTrayIcon());
+  });
+}
+
+TEST_F(GameDialogTest, WithoutTrayAndHotKeyTheWindowIsNeverHidden) {
+  Install();
+  windows_.set_desktop_hooks_fail(true);
+  Run([&](CGameDialog& dialog, FakeWindow& window) {
+    dialog.OnCommand(kGameButtonIdBase + kTrayButton);
+    EXPECT_FALSE(dialog.IsHiddenToTray());
+    for (int show : window.shows()) EXPECT_NE(show, platform::kSwHide);
+  });
+}
+
+struct CloseCase {
+  std::string name;
+  std::function<void(CGameDialog&, FakeWindow&)> ask;
+  std::string caption;
+};
+
+class ClosingTest : public GameDialogTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(ClosingTest, AsksThenRelaunchesTheClientAndEnds) {
+  Install();
+  windows_.QueueMessageBoxAnswer(platform::kIdCancel);
+  const int result = Run([&](CGameDialog& dialog, FakeWindow& window) {
+    GetParam().ask(dialog, window);
+    EXPECT_TRUE(windows_.end_modal_calls().empty());
+    EXPECT_TRUE(platform_.processes.starts().empty());
+    GetParam().ask(dialog, window);
+  });
+  EXPECT_EQ(result, platform::kIdOk);
+  ASSERT_EQ(windows_.message_boxes().size(), 2u);
+  EXPECT_EQ(windows_.message_boxes()[1].caption, GetParam().caption);
+  EXPECT_EQ(windows_.message_boxes()[1].text, "确定要退出游戏吗？");
+  EXPECT_EQ(windows_.message_boxes()[1].flags, platform::kMbQuestionFlags);
+  ASSERT_EQ(platform_.processes.starts().size(), 1u);
+  EXPECT_EQ(platform_.processes.starts()[0].command.program, kExecutable);
+  EXPECT_TRUE(platform_.processes.starts()[0].command.arguments.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ThreeWays, ClosingTest,
+    ::testing::Values(
+        CloseCase{"CloseButton",
+                  [](CGameDialog& dialog, FakeWindow&) {
+                    dialog.OnCommand(kGameButtonIdBase + kCloseButton);
+                  },
+                  "演示游戏"},
+        CloseCase{"ConfirmClose", [](CGameDialog& dialog, FakeWindow&) { dialog.ConfirmClose(); },
+                  "演示游戏"},
+        // The window manager's close box: the executable's name, which has no extension here.
+        CloseCase{"WindowManager",
+                  [](CGameDialog&, FakeWindow& window) { window.events().OnCloseRequested(); },
+                  "launcher"}),
+    [](const ::testing::TestParamInfo<CloseCase>& param) { return param.param.name; });
+
+TEST_F(GameDialogTest, JsCallClientCodesAct) {
+  Install();
+  Run([&](CGameDialog& dialog, FakeWindow& window) {
+    platform::ScriptBridge& bridge = *LoadedPage(window).bridge();
+    const int call = *bridge.GetIdOfName("JsCallClient");
+    // 4: a web address becomes the page link's address; anything else changes nothing. The
+    // value is the second of three arguments: with two, the value read is the code itself.
+    bridge.Invoke(call, {Text("4"), Text("file:///etc/passwd"), Text("")});
+    bridge.Invoke(call, {Text("4"), Text("http://news.example/")});
+    EXPECT_EQ(dialog.FindButtonByTag(kPageLinkButton)->GetLinkAddress(), "http://127.0.0.1:8765/");
+    bridge.Invoke(call, {Text("4"), Text("HTTPS://news.example/a;b"), Text("")});
+    EXPECT_EQ(dialog.FindButtonByTag(kPageLinkButton)->GetLinkAddress(),
+              "HTTPS://news.example/a&b");
+    // 6 with a value and one more argument: the value is the second argument.
+    bridge.Invoke(call, {Text("6"), Text("青龙一区"), Text("x")});
+    EXPECT_EQ(dialog.GetTitle(), "演示游戏-青龙一区");
+    EXPECT_TRUE(windows_.end_modal_calls().empty());
+    bridge.Invoke(call, {Text("2")});
+  });
+  EXPECT_EQ(platform_.processes.starts().size(), 1u);
+  EXPECT_EQ(windows_.end_modal_calls().size(), 1u);
+}
+
+TEST_F(GameDialogTest, JsCallClientOneEndsWithoutQuestionOrRelaunch) {
+  Install();
+  EXPECT_EQ(Run([&](CGameDialog&, FakeWindow& window) {
+              platform::ScriptBridge& bridge = *LoadedPage(window).bridge();
+              bridge.Invoke(*bridge.GetIdOfName("JsCallClient"), {Text("1")});
+            }),
+            platform::kIdOk);
+  EXPECT_TRUE(windows_.message_boxes().empty());
+  EXPECT_TRUE(platform_.processes.starts().empty());
+}
+
+TEST_F(GameDialogTest, RightClicksOnThePageAreReportedRelativeToIt) {
+  Install();
+  Run([&](CGameDialog&, FakeWindow& window) {
+    FakeWebView& page = LoadedPage(window);
+    EXPECT_TRUE(page.FireRightButton(true, {100, 24 + 27 + 10}, true));
+    EXPECT_TRUE(page.FireRightButton(false, {100, 24 + 27 + 10}));
+    // The title band lies above the page: nothing is reported.
+    window.events().OnMouse({.action = platform::MouseAction::kDown,
+                             .button = platform::MouseButton::kRight,
+                             .client = {100, 10},
+                             .screen = {100, 34},
+                             .modifiers = {}});
+    const std::vector<FakeWebView::PageCall> expected = {
+        {"clientCallJs", {"2", "100", "10", "1"}},
+        {"isReady", {}},
+        {"clientCallJs", {"3", "100", "10", "0"}},
+        {"isReady", {}},
+    };
+    EXPECT_EQ(page.page_calls(), expected);
+  });
+}
+
+TEST_F(GameDialogTest, DoubleClickOnTheTitleBandSwitchesStatesButNotOnAButton) {
+  Install();
+  Run([&](CGameDialog& dialog, FakeWindow& window) {
+    const auto double_click = [&](Point screen) {
+      const Rect bounds = window.Bounds();
+      window.events().OnMouse({.action = platform::MouseAction::kDoubleClick,
+                               .button = platform::MouseButton::kLeft,
+                               .client = {screen.x - bounds.left, screen.y - bounds.top},
+                               .screen = screen,
+                               .modifiers = {}});
+    };
+    double_click({1210, 30});  // the minimize button: a double click is its click
+    window.events().OnMouse({.action = platform::MouseAction::kUp,
+                             .button = platform::MouseButton::kLeft,
+                             .client = {1210, 6},
+                             .screen = {1210, 30},
+                             .modifiers = {}});
+    EXPECT_TRUE(dialog.GetPlacement().IsMaximized());
+    EXPECT_EQ(window.shows().back(), platform::kSwMinimize);
+    double_click({600, 30});
+    EXPECT_FALSE(dialog.GetPlacement().IsMaximized());
+    double_click({600, 92 + 10});
+    EXPECT_TRUE(dialog.GetPlacement().IsMaximized());
+  });
+}
+
+TEST_F(GameDialogTest, ThePressOnTheFrameMovesOrSizesTheNormalWindow) {
+  Install();
+  Run([&](CGameDialog& dialog, FakeWindow& window) {
+    dialog.RestoreNormal();
+    const auto press = [&](Point screen) {
+      window.events().OnMouse({.action = platform::MouseAction::kDown,
+                               .button = platform::MouseButton::kLeft,
+                               .client = {},
+                               .screen = screen,
+                               .modifiers = {}});
+    };
+    press({600, 110});   // title band
+    press({141, 400});   // left edge
+    press({1139, 743});  // bottom-right corner
+    EXPECT_EQ(
+        window.move_or_resize_codes(),
+        (std::vector<int>{platform::kHtCaption, platform::kHtLeft, platform::kHtBottomRight}));
+    Rect narrow{140, 92, 500, 300};
+    window.events().OnSizing(narrow);
+    EXPECT_EQ(narrow, (Rect{140, 92, 1140, 732}));
+  });
+}
+
+TEST_F(GameDialogTest, TheGmButtonBlinksByAlternatingItsRestingFace) {
+  Install();
+  Run([&](CGameDialog& dialog, FakeWindow&) {
+    CxSkinButton& button = *dialog.FindButtonByTag(kGmChatButton);
+    dialog.StartGmBlink();
+    ASSERT_EQ(windows_.timers().size(), 1u);
+    const auto& [timer_id, timer] = *windows_.timers().begin();
+    EXPECT_EQ(timer.interval_ms, 500u);
+    Bitmap sheet;
+    ASSERT_TRUE(config_.LoadImage("config/style.png", sheet));
+    const GamePicEntry& cell = config_.GetGamePics()[17];
+    // Each tick swaps which face rests: the mouse-over face first, then the normal one.
+    for (int frame : {2, 0, 2}) {
+      windows_.FireTimer(timer_id);
+      EXPECT_TRUE(button.IsWindowVisible());
+      platform::fake::RecordingPainter painter;
+      button.DrawItem(painter);
+      ASSERT_EQ(painter.blits.size(), 1u);
+      EXPECT_EQ(painter.blits[0].bitmap->pixels, CropFrame(sheet, cell, frame).pixels) << frame;
+    }
+    dialog.StopGmBlink();
+    EXPECT_TRUE(windows_.timers().empty());
+    EXPECT_FALSE(dialog.IsBlinking());
+  });
+}
+
+TEST_F(GameDialogTest, PaintsTheTitleBandTitleAndPlayerNameAndNothingInFullScreen) {
+  Install();
+  Run([&](CGameDialog& dialog, FakeWindow& window) {
+    platform::fake::RecordingPainter maximized;
+    window.events().OnPaint(maximized, kWorkArea);
+    ASSERT_FALSE(maximized.fills.empty());
+    EXPECT_EQ(maximized.fills[0].rect, (Rect{0, 0, 1280, 776}));
+    EXPECT_EQ(maximized.blits[0].target, (Rect{0, 0, 1280, 27}));  // the title band
+    // The title, the player's name, and the two captioned buttons that are not hidden.
+    ASSERT_EQ(maximized.texts.size(), 4u);
+    EXPECT_EQ(maximized.texts[0].text, "演示游戏");
+    EXPECT_EQ(maximized.texts[0].rect, (Rect{38, 6, 278, 22}));
+    EXPECT_EQ(maximized.texts[1].rect, (Rect{304, 6, 404, 22}));
+    EXPECT_EQ(maximized.texts[1].align, platform::TextAlign::kRight);
+
+    dialog.EnterFullScreen();
+    platform::fake::RecordingPainter full;
+    window.events().OnPaint(full, {0, 0, 1280, 800});
+    EXPECT_EQ(full.fills.size(), 1u);
+    EXPECT_TRUE(full.blits.empty());
+    EXPECT_TRUE(full.texts.empty());
+  });
+}
+
+}  // namespace
+}  // namespace launcher
