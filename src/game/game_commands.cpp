@@ -63,6 +63,16 @@ std::string TitleWithValue(const std::string& title, const std::string& value) {
   return std::string(CutUtf8(title + "-" + value, kTitleLimit));
 }
 
+int32_t GmButtonWidth(int32_t max_char_width, std::string_view caption) {
+  int32_t units = 0;
+  for (const char byte : caption) {
+    const auto lead = static_cast<unsigned char>(byte);
+    if ((lead & 0xC0) != 0x80) ++units;  // a character starts here
+    if (lead >= 0xF0) ++units;           // beyond the basic plane: a surrogate pair
+  }
+  return max_char_width * units;
+}
+
 platform::CommandLine RelaunchCommand(const std::string& executable, const std::string& address) {
   platform::CommandLine command{.program = executable, .arguments = {}};
   if (!address.empty()) command.arguments.push_back(address);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/game_frame.h"
@@ -75,6 +76,10 @@ std::optional<platform::Point> PagePoint(platform::Point screen, const platform:
 std::string TitleWithServer(const std::string& title, const std::string& server_name);
 // The title a page sets (JsCallClient 6): "title-value", within 255 bytes.
 std::string TitleWithValue(const std::string& title, const std::string& value);
+
+// The GM chat button's width for a caption: the widest character of the system's font once for
+// each UTF-16 unit of the caption.
+int32_t GmButtonWidth(int32_t max_char_width, std::string_view caption);
 
 // The command that starts the client afresh, with a new game address when one is given.
 platform::CommandLine RelaunchCommand(const std::string& executable, const std::string& address);

@@ -37,6 +37,7 @@ CGameDialog::CGameDialog(const GameWindowContext& context)
 
 CGameDialog::~CGameDialog() {
   StopGmBlink();
+  m_pGmChat.reset();
   // The page stops reaching this window before anything of it goes.
   m_page.AttachDocument(nullptr);
   m_pBrowser.reset();
@@ -93,13 +94,20 @@ bool CGameDialog::OnInitDialog() {
   m_bLayoutReady = true;
   MaximizeToWorkArea();
   Relayout();
+  MakeGmChat();
   return true;
+}
+
+// Without its window the game goes on: the chat button then opens nothing.
+void CGameDialog::MakeGmChat() {
+  m_pGmChat = std::make_unique<CGmChatWnd>(context_, *this, m_pCallback);
+  if (!m_pGmChat->Create(*window_, sheet_, *api_)) m_pGmChat.reset();
 }
 
 // Both requests wait for the network; without an answer the names stay empty and the title
 // the configured one.
 void CGameDialog::QueryNames() {
-  PlatformApiClient api(context_.services, context_.config.GetSettings());
+  PlatformApiClient& api = api_.emplace(context_.services, context_.config.GetSettings());
   api.ExtractServerKey(m_szStartAddress);
   if (std::optional<std::string> user = api.QueryUserName()) m_szUserName = std::move(*user);
   m_szTitle = TitleWithServer(Settings().title, "");
@@ -110,7 +118,8 @@ void CGameDialog::QueryNames() {
 }
 
 bool CGameDialog::MakeButtons() {
-  const std::vector<GameButtonEntry>& entries = context_.config.GetGameButtons();
+  m_gameButtons = context_.config.GetGameButtons();
+  const std::vector<GameButtonEntry>& entries = m_gameButtons;
   const std::vector<GamePicEntry>& cells = context_.config.GetGamePics();
   for (size_t index = 0; index < entries.size(); ++index) {
     const GameButtonEntry& entry = entries[index];
@@ -152,7 +161,7 @@ void CGameDialog::Relayout() {
   if (!window_) return;
   const Size size = ClientSize();
   const bool maximized = placement_.IsMaximized();
-  const std::vector<GameButtonEntry>& entries = context_.config.GetGameButtons();
+  const std::vector<GameButtonEntry>& entries = m_gameButtons;
   for (CxSkinButton* button : m_buttons) {
     const GameButtonEntry& entry = entries[static_cast<size_t>(button->GetEntryIndex())];
     button->MoveWindow(TitleButtonRect(entry, size.width, maximized, frame_.sizes));
@@ -233,8 +242,7 @@ void CGameDialog::StartGmBlink() {
 void CGameDialog::GmBlinkTick() {
   CxSkinButton* button = FindButtonByTag(kGmChatButton);
   if (button == nullptr) return;
-  const GameButtonEntry& entry =
-      context_.config.GetGameButtons()[static_cast<size_t>(button->GetEntryIndex())];
+  const GameButtonEntry& entry = m_gameButtons[static_cast<size_t>(button->GetEntryIndex())];
   SkinButton(*button, context_.config.GetGamePics()[static_cast<size_t>(entry.image) - 1],
              m_bBlinkAlternate);
   m_bBlinkAlternate = !m_bBlinkAlternate;
@@ -266,6 +274,8 @@ void CGameDialog::OnCommand(int control_id) {
       return RunAction(GameAction::kRestore);
     case kFullScreenButton:
       return ToggleFullScreen();
+    case kGmChatButton:
+      return OpenGmChat();
     case kReloadButton:
       return Reload();
     case kCleanCacheButton:
@@ -300,6 +310,25 @@ void CGameDialog::RunAction(GameAction action) {
   }
 }
 
+void CGameDialog::OpenGmChat() {
+  if (!m_pGmChat) return;
+  m_pGmChat->Show();
+  StopGmBlink();
+}
+
+void CGameDialog::ShowGmButton(const std::string& caption) {
+  CxSkinButton* button = FindButtonByTag(kGmChatButton);
+  if (button == nullptr) return;
+  button->SetWindowText(caption);
+  GameButtonEntry& entry = m_gameButtons[static_cast<size_t>(button->GetEntryIndex())];
+  const GamePicEntry& cell = context_.config.GetGamePics()[static_cast<size_t>(entry.image) - 1];
+  const int32_t width = GmButtonWidth(context_.windows.MaxCharWidth(), caption);
+  entry.x += cell.width - width;
+  entry.picWidth = width;
+  button->ShowWindow(true);
+  Relayout();
+}
+
 void CGameDialog::Reload() {
   if (!m_pBrowser || m_pBrowser->GetView() == nullptr) return;
   m_pBrowser->ShowPage({m_pBrowser->GetRect().Width(), m_pBrowser->GetRect().Height()});
@@ -313,6 +342,7 @@ bool CGameDialog::AskToClose(const std::string& caption) {
 
 void CGameDialog::CloseGame() {
   if (!AskToClose(Settings().title)) return;
+  m_pGmChat.reset();
   Relaunch("");
   EndDialog(platform::kIdOk);
 }
@@ -511,9 +541,14 @@ void CGameDialog::OnJsCallClient(const JsCallClientCommand& command) {
   }
 }
 
-void CGameDialog::OnGetGsName(const std::optional<std::string>&) { m_bGmButtonHidden = false; }
+void CGameDialog::OnGetGsName(const std::optional<std::string>& name) {
+  m_bGmButtonHidden = false;
+  if (m_pGmChat && name) m_pGmChat->SetChatTitle(*name);
+}
 
-void CGameDialog::OnGetNewMsg() {}
+void CGameDialog::OnGetNewMsg() {
+  if (m_pGmChat) StartGmBlink();
+}
 
 void CGameDialog::OnRo360Zedo() {
   if (placement_.HasRestoreRect()) Relayout();

@@ -12,25 +12,19 @@
 #include "game/game_commands.h"
 #include "game/game_frame.h"
 #include "game/game_placement.h"
+#include "game/game_window_context.h"
+#include "game/gm_chat_wnd.h"
 #include "package/launcher_config.h"
 #include "platform/services.h"
 #include "platform/url_cache.h"
 #include "platform/window.h"
 #include "platform/window_system.h"
+#include "platform_api/platform_api_client.h"
 #include "skin/skin_controls.h"
 
 namespace launcher {
 
 inline constexpr int kGameBrowserId = 170;
-
-// What the game window needs of the application and of the platform; all of it outlives the
-// window.
-struct GameWindowContext {
-  LauncherConfig& config;
-  platform::Services& services;
-  platform::WindowSystem& windows;
-  platform::UrlCache& url_cache;
-};
 
 // The borderless window that runs the game: its frame and title bar drawn from the sprite
 // sheet, the title-bar buttons, the game page with window.external, the three states, the
@@ -65,6 +59,9 @@ class CGameDialog final : public platform::WindowEvents,
   void GmBlinkTick();
   void StopGmBlink();
   bool IsBlinking() const { return m_blinkTimer != 0; }
+  // The GM chat button takes the chat's name as caption, laid out as wide as the name and
+  // ending where its sprite cell ends, and shows.
+  void ShowGmButton(const std::string& caption);
 
   void OnCommand(int control_id);
   void RunAction(GameAction action);
@@ -115,6 +112,8 @@ class CGameDialog final : public platform::WindowEvents,
   platform::Size GetMinimumSize() const { return {m_minWidth, m_minHeight}; }
   bool IsHiddenToTray() const { return hidden_; }
   const std::optional<platform::Rect>& GetCheckBoxRect() const { return check_box_rect_; }
+  CGmChatWnd* GetGmChat() const { return m_pGmChat.get(); }
+  const std::vector<GameButtonEntry>& GetGameButtons() const { return m_gameButtons; }
 
  private:
   const GlobalSettings& Settings() const { return context_.config.GetSettings(); }
@@ -131,6 +130,8 @@ class CGameDialog final : public platform::WindowEvents,
   void MoveBounds(const platform::Rect& bounds);
   void ShowFromTray();
   void Reload();
+  void OpenGmChat();
+  void MakeGmChat();
   bool AskToClose(const std::string& caption);
   void EndDialog(int result);
   platform::Size ClientSize() const;
@@ -139,6 +140,9 @@ class CGameDialog final : public platform::WindowEvents,
   std::unique_ptr<platform::Window> window_;
   std::unique_ptr<SkinControls> controls_;  // goes before the window
   GameDialogCallback m_pCallback;
+  std::optional<PlatformApiClient> api_;
+  // The configured buttons, whose GM chat entry the chat's name widens.
+  std::vector<GameButtonEntry> m_gameButtons;
   std::unique_ptr<CWebBrowserEx> m_pBrowser;
   CWebPage m_page;
   std::string m_szStartAddress;
@@ -164,6 +168,7 @@ class CGameDialog final : public platform::WindowEvents,
   ShortcutSlots m_shortcutHandlers{};
   std::unique_ptr<platform::HotKey> hot_key_;
   std::unique_ptr<platform::TrayIcon> tray_icon_;
+  std::unique_ptr<CGmChatWnd> m_pGmChat;  // goes before the game window's own window
   bool hidden_ = false;
   bool ending_ = false;
 };

@@ -8,20 +8,6 @@
 
 namespace launcher::platform::linux_backend {
 
-namespace {
-
-PangoFontDescription* FontFor(FontKind kind) {
-  gchar* name = nullptr;
-  g_object_get(gtk_settings_get_default(), "gtk-font-name", &name, nullptr);
-  PangoFontDescription* font =
-      pango_font_description_from_string(name != nullptr ? name : "Sans 9");
-  g_free(name);
-  if (kind == FontKind::kBoldGui) pango_font_description_set_weight(font, PANGO_WEIGHT_BOLD);
-  return font;
-}
-
-}  // namespace
-
 void CairoPainter::SetColour(Colour colour) {
   cairo_set_source_rgb(cairo_, (colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0,
                        ((colour >> 16) & 0xFF) / 255.0);
@@ -57,7 +43,7 @@ void CairoPainter::DrawString(std::string_view text, const Rect& rect, Colour co
                               TextAlign align) {
   if (rect.Empty() || text.empty()) return;
   PangoLayout* layout = pango_cairo_create_layout(cairo_);
-  PangoFontDescription* description = FontFor(font);
+  PangoFontDescription* description = NewSystemFont(font);
   pango_layout_set_font_description(layout, description);
   pango_font_description_free(description);
   pango_layout_set_single_paragraph_mode(layout, TRUE);

@@ -23,4 +23,14 @@ std::string ValidUtf8(std::string_view text) {
   return result;
 }
 
+PangoFontDescription* NewSystemFont(FontKind kind) {
+  gchar* name = nullptr;
+  g_object_get(gtk_settings_get_default(), "gtk-font-name", &name, nullptr);
+  PangoFontDescription* font =
+      pango_font_description_from_string(name != nullptr ? name : "Sans 9");
+  g_free(name);
+  if (kind == FontKind::kBoldGui) pango_font_description_set_weight(font, PANGO_WEIGHT_BOLD);
+  return font;
+}
+
 }  // namespace launcher::platform::linux_backend

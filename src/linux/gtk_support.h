@@ -1,7 +1,11 @@
 #pragma once
 
+#include <pango/pango.h>
+
 #include <string>
 #include <string_view>
+
+#include "platform/painter.h"
 
 namespace launcher::platform::linux_backend {
 
@@ -12,5 +16,8 @@ bool InitGtkOnX11();
 
 // GTK and Pango take UTF-8 only; a stray byte becomes U+FFFD instead of a warning.
 std::string ValidUtf8(std::string_view text);
+
+// The desktop's user-interface font (bold for kBoldGui); the caller frees it.
+PangoFontDescription* NewSystemFont(FontKind kind);
 
 }  // namespace launcher::platform::linux_backend

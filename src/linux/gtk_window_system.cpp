@@ -79,6 +79,21 @@ Size GtkWindowSystem::ScreenSize() const {
 }
 
 // The classic Windows scheme, which the skins were drawn against.
+// A full-width ideograph is the widest character of the fonts the game's texts use.
+int32_t GtkWindowSystem::MaxCharWidth() const {
+  PangoContext* context = gdk_pango_context_get();
+  PangoLayout* layout = pango_layout_new(context);
+  PangoFontDescription* font = NewSystemFont(FontKind::kMenu);
+  pango_layout_set_font_description(layout, font);
+  pango_font_description_free(font);
+  pango_layout_set_text(layout, "汉", -1);
+  int width = 0;
+  pango_layout_get_pixel_size(layout, &width, nullptr);
+  g_object_unref(layout);
+  g_object_unref(context);
+  return width;
+}
+
 Colour GtkWindowSystem::GetSystemColour(SystemColour colour) const {
   switch (colour) {
     case SystemColour::kButtonFace:

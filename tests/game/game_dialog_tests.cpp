@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "linux/iconv_text_codec.h"
+#include "linux/openssl_md5.h"
 #include "linux/png_image_decoder.h"
 #include "platform/message_box.h"
 #include "support/archive_fixture.h"
@@ -90,6 +91,7 @@ class GameDialogTest : public ::testing::Test {
   platform::Services WireRealDecoders() {
     platform_.images = &decoder_;
     platform_.text = &codec_;
+    platform_.md5 = &md5_;
     return platform_.services();
   }
 
@@ -100,6 +102,7 @@ class GameDialogTest : public ::testing::Test {
 
   platform::linux_backend::PngImageDecoder decoder_;
   platform::linux_backend::IconvTextCodec codec_;
+  platform::linux_backend::OpenSslMd5 md5_;
   platform::fake::FakePlatform platform_;
   platform::Services services_ = WireRealDecoders();
   LauncherConfig config_{services_};
@@ -474,6 +477,122 @@ TEST_F(GameDialogTest, PaintsTheTitleBandTitleAndPlayerNameAndNothingInFullScree
     EXPECT_EQ(full.fills.size(), 1u);
     EXPECT_TRUE(full.blits.empty());
     EXPECT_TRUE(full.texts.empty());
+  });
+}
+
+class GmChatTest : public GameDialogTest {
+ protected:
+  // The chat page request the game window's start-up makes, as the platform receives it.
+  std::string ChatRequestAddress() {
+    platform::fake::FakePlatform probe;
+    probe.md5 = &md5_;
+    platform::Services services = probe.services();
+    GlobalSettings settings = config_.GetSettings();
+    PlatformApiClient client(services, settings);
+    client.ExtractServerKey(kGameAddress);
+    client.QueryGsChatAddress();
+    return probe.http.requested_urls().back();
+  }
+
+  void ServeChatPage() {
+    platform_.http.Respond(ChatRequestAddress(), 200,
+                           R"({"data":{"gsurl":"http://127.0.0.1:8765/gm/chat.html"}})");
+  }
+
+  CGmChatWnd& Chat(CGameDialog& dialog) {
+    CGmChatWnd& chat = *dialog.GetGmChat();
+    chat.FinishRequest();
+    windows_.RunPosted();
+    return chat;
+  }
+
+  platform::ScriptBridge& Bridge(FakeWindow& window) { return *LoadedPage(window).bridge(); }
+};
+
+TEST_F(GmChatTest, IsMadeHiddenAndCentredWithItsPageFromThePlatform) {
+  Install();
+  ServeChatPage();
+  Run([&](CGameDialog& dialog, FakeWindow& game) {
+    CGmChatWnd& chat = Chat(dialog);
+    FakeWindow& window = *windows_.window("gm-chat");
+    EXPECT_EQ(window.spec().owner, &game);
+    EXPECT_EQ(window.Bounds(), (Rect{421, 193, 859, 606}));
+    EXPECT_TRUE(window.shows().empty());
+    EXPECT_EQ(chat.GetCloseButton()->GetRect(), (Rect{404, 2, 432, 28}));
+    FakeWebView& page = *window.web_views().front();
+    EXPECT_EQ(page.bounds(), (Rect{2, 28, 436, 411}));
+    EXPECT_EQ(page.navigations(),
+              (std::vector<std::string>{"about:blank", "http://127.0.0.1:8765/gm/chat.html"}));
+    EXPECT_EQ(page.trusted_origin(), "http://127.0.0.1:8765");
+  });
+}
+
+TEST_F(GmChatTest, WithoutAChatAddressThePageStaysEmpty) {
+  Install();
+  Run([&](CGameDialog& dialog, FakeWindow&) {
+    Chat(dialog);
+    EXPECT_TRUE(windows_.window("gm-chat")->web_views().front()->navigations().empty());
+  });
+}
+
+TEST_F(GmChatTest, TheChatButtonOpensItAndStopsTheBlinkItsCloseButtonHidesIt) {
+  Install();
+  ServeChatPage();
+  Run([&](CGameDialog& dialog, FakeWindow& game) {
+    CGmChatWnd& chat = Chat(dialog);
+    FakeWindow& window = *windows_.window("gm-chat");
+    platform::ScriptBridge& bridge = Bridge(game);
+    bridge.Invoke(*bridge.GetIdOfName("getNewMsg"), {});
+    EXPECT_TRUE(dialog.IsBlinking());
+    dialog.OnCommand(kGameButtonIdBase + kGmChatButton);
+    EXPECT_EQ(window.shows().back(), platform::kSwShowNormal);
+    EXPECT_FALSE(dialog.IsBlinking());
+    // The close button: a click inside it.
+    const Point inside{410, 10};
+    window.Mouse(platform::MouseAction::kDown, platform::MouseButton::kLeft, inside);
+    window.Mouse(platform::MouseAction::kUp, platform::MouseButton::kLeft, inside);
+    EXPECT_FALSE(chat.IsVisible());
+    EXPECT_EQ(window.shows().back(), platform::kSwHide);
+    dialog.OnCommand(kGameButtonIdBase + kGmChatButton);
+    EXPECT_TRUE(chat.IsVisible());
+    // The same page, not a reloaded one.
+    EXPECT_EQ(window.web_views().front()->navigations().size(), 2u);
+  });
+}
+
+TEST_F(GmChatTest, TheChatsNameWidensTheButtonFromTheRightEndOfItsCell) {
+  Install();
+  Run([&](CGameDialog& dialog, FakeWindow& game) {
+    Chat(dialog);
+    platform::ScriptBridge& bridge = Bridge(game);
+    const int get_name = *bridge.GetIdOfName("getGsName");
+    bridge.Invoke(get_name, {Text("客服小美")});
+    CxSkinButton& button = *dialog.FindButtonByTag(kGmChatButton);
+    constexpr int32_t kChar = FakeWindowSystem::kMaxCharWidth;
+    // The cell is 64 wide at x = -384: the button ends at 1280 - 384 + 64.
+    EXPECT_EQ(button.GetRect(), (Rect{1280 - 384 + 64 - 4 * kChar, 3, 1280 - 384 + 64, 25}));
+    EXPECT_EQ(button.GetWindowText(), "客服小美");
+    EXPECT_TRUE(button.IsWindowVisible());
+    EXPECT_FALSE(dialog.IsBlinking());
+    EXPECT_EQ(dialog.GetGmChat()->GetTitle(), "客服小美");
+    // A second name moves the entry again by the cell's width less the new width.
+    bridge.Invoke(get_name, {Text("小美")});
+    EXPECT_EQ(button.GetRect(),
+              (Rect{1280 - 384 + 128 - 6 * kChar, 3, 1280 - 384 + 128 - 4 * kChar, 25}));
+    // Leaving full screen keeps it: the page has named the chat.
+    dialog.EnterFullScreen();
+    dialog.LeaveFullScreen();
+    EXPECT_TRUE(button.IsWindowVisible());
+  });
+}
+
+TEST_F(GmChatTest, ClosingTheGameTakesTheChatWindowFirst) {
+  Install();
+  Run([&](CGameDialog& dialog, FakeWindow&) {
+    Chat(dialog);
+    dialog.OnCommand(kGameButtonIdBase + kCloseButton);
+    EXPECT_EQ(dialog.GetGmChat(), nullptr);
+    EXPECT_EQ(windows_.window("gm-chat"), nullptr);
   });
 }
 

@@ -108,6 +108,8 @@ class FakeWindowSystem : public WindowSystem {
   Rect WorkArea() const override { return work_area_; }
   Size ScreenSize() const override { return screen_size_; }
   Colour GetSystemColour(SystemColour colour) const override { return SystemColourOf(colour); }
+  static constexpr int32_t kMaxCharWidth = 13;
+  int32_t MaxCharWidth() const override { return kMaxCharWidth; }
   int ShowMessageBox(Window* owner, const std::string& text, const std::string& caption,
                      unsigned flags) override;
   bool OpenInBrowser(const std::string& address) override;
