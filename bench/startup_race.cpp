@@ -31,7 +31,8 @@ constexpr const char* kStepNames[kStepCount] = {"window mapped", "first frame", 
 struct Contender {
   std::string name;
   std::vector<std::string> argv;
-  std::vector<double> milliseconds[kStepCount] = {};
+  // One entry a start, in the order of the rounds; nothing for a step not seen in time.
+  std::vector<std::optional<double>> milliseconds[kStepCount] = {};
 };
 
 std::optional<double> Since(Clock::time_point start, std::optional<Clock::time_point> moment) {
@@ -52,8 +53,8 @@ bool Race(DemoDesk& desk, Contender& contender) {
   std::fprintf(stderr, "  %-20s", contender.name.c_str());
   bool complete = true;
   for (int step = 0; step < kStepCount; ++step) {
+    contender.milliseconds[step].push_back(times[step]);
     if (times[step]) {
-      contender.milliseconds[step].push_back(*times[step]);
       std::fprintf(stderr, "  %s %.0f ms", kStepNames[step], *times[step]);
     } else {
       complete = false;
@@ -70,36 +71,51 @@ double Median(std::vector<double> values) {
   return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-void PrintSummary(const std::vector<Contender>& contenders) {
-  std::printf("\n%-20s", "median (min-max), ms");
+std::vector<double> Seen(const std::vector<std::optional<double>>& times) {
+  std::vector<double> seen;
+  for (const std::optional<double>& time : times) {
+    if (time) seen.push_back(*time);
+  }
+  return seen;
+}
+
+// The client's time over the peer's, round by round: the two starts of a round meet the same
+// load on a shared machine.
+std::vector<double> RoundRatios(const Contender& client, const Contender& peer, int step) {
+  std::vector<double> ratios;
+  for (size_t round = 0; round < client.milliseconds[step].size(); ++round) {
+    const std::optional<double>& mine = client.milliseconds[step][round];
+    const std::optional<double>& theirs = peer.milliseconds[step][round];
+    if (mine && theirs && *theirs > 0) ratios.push_back(*mine / *theirs);
+  }
+  return ratios;
+}
+
+void PrintCell(const char* format, const std::vector<double>& values) {
+  if (values.empty()) {
+    std::printf("  %-24s", "-");
+    return;
+  }
+  const auto [low, high] = std::minmax_element(values.begin(), values.end());
+  char cell[64];
+  std::snprintf(cell, sizeof cell, format, Median(values), *low, *high);
+  std::printf("  %-24s", cell);
+}
+
+void PrintSummary(const Contender& client, const Contender& peer) {
+  std::printf("\n%-20s", "median (min-max)");
   for (const char* step : kStepNames) std::printf("  %-24s", step);
   std::printf("\n");
-  for (const Contender& contender : contenders) {
-    std::printf("%-20s", contender.name.c_str());
-    for (const std::vector<double>& values : contender.milliseconds) {
-      if (values.empty()) {
-        std::printf("  %-24s", "-");
-        continue;
-      }
-      const auto [low, high] = std::minmax_element(values.begin(), values.end());
-      char cell[64];
-      std::snprintf(cell, sizeof cell, "%.0f (%.0f-%.0f) n=%zu", Median(values), *low, *high,
-                    values.size());
-      std::printf("  %-24s", cell);
+  for (const Contender* contender : {&client, &peer}) {
+    std::printf("%-20s", contender->name.c_str());
+    for (const std::vector<std::optional<double>>& times : contender->milliseconds) {
+      PrintCell("%.0f ms (%.0f-%.0f)", Seen(times));
     }
     std::printf("\n");
   }
-  std::printf("%-20s", "ratio of medians");
+  std::printf("%-20s", "client / peer");
   for (int step = 0; step < kStepCount; ++step) {
-    const std::vector<double>& client = contenders[0].milliseconds[step];
-    const std::vector<double>& peer = contenders[1].milliseconds[step];
-    if (client.empty() || peer.empty()) {
-      std::printf("  %-24s", "-");
-      continue;
-    }
-    char cell[64];
-    std::snprintf(cell, sizeof cell, "%.2f", Median(client) / Median(peer));
-    std::printf("  %-24s", cell);
+    PrintCell("%.2f (%.2f-%.2f)", RoundRatios(client, peer, step));
   }
   std::printf("\n");
 }
@@ -131,7 +147,7 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(kSettle);
       }
     }
-    PrintSummary(contenders);
+    PrintSummary(contenders[0], contenders[1]);
     return complete ? 0 : 1;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "startup_race: %s\n", error.what());
