@@ -14,10 +14,12 @@ namespace launcher::bench {
 namespace {
 
 // Often enough that a step is dated within a few milliseconds, seldom enough that the probe's
-// screen reads do not take a noticeable share of the two cores from the program it times.
+// screen reads leave most of the machine to the program it times (they cost both programs of
+// the race alike).
 constexpr std::chrono::milliseconds kLookInterval{4};
 
-// A window can vanish between two requests about it; that is no failure of the probe.
+// A window can vanish between two requests about it; that is no failure of the probe. (The
+// programs that use the probe have no other X client that would want to hear of errors.)
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 
 uint32_t PixelAt(const XImage* image, int x, int y) {
