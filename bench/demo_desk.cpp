@@ -1,0 +1,67 @@
+#include "demo_desk.h"
+
+#include <signal.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "support/launcher_tool_run.h"
+
+namespace launcher::bench {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::chrono::milliseconds kStopLimit{10000};
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}
+
+}  // namespace
+
+DemoDesk::DemoDesk() : client_(PackClient()) {}
+
+// The demo skin names the demo platform's usual port; this one listens wherever it could.
+std::string DemoDesk::PackClient() {
+  const fs::path skin = scratch_.path() / "skin";
+  fs::copy(DEMO_SKIN_DIR, skin, fs::copy_options::recursive);
+  const fs::path settings = skin / "config" / "cg.txt";
+  std::string text = testing::ReadFileText(settings);
+  const std::string port = std::to_string(platform_.port());
+  ReplaceAll(text, "127.0.0.1:8765", "127.0.0.1:" + port);
+  ReplaceAll(text, "\nport=8765", "\nport=" + port);
+  testing::WriteFileText(settings, text);
+  const std::string client = scratch_ / "launcher";
+  const ::testing::AssertionResult packed = testing::PackLauncher(skin.string(), client);
+  if (!packed) throw std::runtime_error(packed.message());
+  return client;
+}
+
+std::unique_ptr<testing::ChildProcess> DemoDesk::Start(const std::vector<std::string>& argv,
+                                                       const std::string& log) {
+  const fs::path home = scratch_.path() / ("home" + std::to_string(++starts_));
+  fs::create_directories(home / "Desktop");
+  return std::make_unique<testing::ChildProcess>(
+      testing::ChildOptions{.argv = argv,
+                            .environment = {{"HOME", home.string()},
+                                            {"XDG_CONFIG_HOME", (home / ".config").string()},
+                                            {"XDG_CACHE_HOME", (home / ".cache").string()},
+                                            {"XDG_DATA_HOME", (home / ".local/share").string()},
+                                            {"DISPLAY", display_.name()},
+                                            {"NO_AT_BRIDGE", "1"}},
+                            .directory = home.string(),
+                            .stderr_path = log});
+}
+
+void Stop(std::unique_ptr<testing::ChildProcess>& program) {
+  if (!program) return;
+  kill(program->pid(), SIGTERM);
+  program->Wait(kStopLimit);
+  program.reset();  // killed outright if it did not end in time
+}
+
+}  // namespace launcher::bench
