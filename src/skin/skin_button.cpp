@@ -13,9 +13,10 @@ using platform::Point;
 using platform::Rect;
 using platform::SystemColour;
 
-CxSkinButton::CxSkinButton(SkinControls& owner, int control_id, const Rect& rect)
+CxSkinButton::CxSkinButton(SkinControls& owner, int control_id, int tool_id, const Rect& rect)
     : m_owner(owner),
       m_controlId(control_id),
+      m_toolId(tool_id),
       m_rect(rect),
       m_captionColour(owner.GetWindowSystem().GetSystemColour(SystemColour::kButtonText)) {}
 
@@ -28,7 +29,7 @@ void CxSkinButton::ApplySkin(Bitmap normal, Bitmap pressed, Bitmap over, SkinDra
 }
 
 void CxSkinButton::SetTipText(const std::string& text) {
-  m_owner.GetWindow().SetTooltip(m_controlId, m_rect, text);
+  m_owner.GetWindow().SetTooltip(m_toolId, m_rect, text);
 }
 
 Colour CxSkinButton::SetCaptionColour(Colour colour) {
