@@ -57,6 +57,10 @@ class FakeWindow : public Window {
   const std::map<int, Tooltip>& tooltips() const { return tooltips_; }
   // The live web views, in the order made.
   const std::vector<FakeWebView*>& web_views() const { return web_views_; }
+  // The whole log of each web view destroyed so far, in the order they went.
+  const std::vector<std::vector<std::string>>& destroyed_web_view_logs() const {
+    return destroyed_web_view_logs_;
+  }
   void set_web_views_fail(bool fail) { web_views_fail_ = fail; }
 
  private:
@@ -76,6 +80,7 @@ class FakeWindow : public Window {
   bool captured_ = false;
   std::map<int, Tooltip> tooltips_;
   std::vector<FakeWebView*> web_views_;
+  std::vector<std::vector<std::string>> destroyed_web_view_logs_;
   bool web_views_fail_ = false;
 };
 
