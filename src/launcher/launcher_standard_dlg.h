@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,9 @@ inline constexpr int kLinkButtonIdBase = 200;
 inline constexpr int kMinimizeButtonId = 202;
 inline constexpr int kCloseButtonId = 203;
 inline constexpr int kFirstHtmlAreaId = 150;
+// Most bytes of the start address the controls keep (their buffer holds 255 with the
+// terminator), one less than the launcher window takes.
+inline constexpr size_t kStartAddressLimit = 254;
 
 // The close question's caption: the executable's file name without its folder and without
 // its extension (from the last dot on; a name without one, or with only a leading one, keeps
@@ -34,7 +38,8 @@ class CLauncherStandardDlg final : public BrowserEventSink {
   CLauncherStandardDlg(const CLauncherStandardDlg&) = delete;
   CLauncherStandardDlg& operator=(const CLauncherStandardDlg&) = delete;
 
-  void SetStartAddress(const std::string& address) { m_szStartAddress = address; }
+  // Cut to kStartAddressLimit bytes, at a character's boundary.
+  void SetStartAddress(const std::string& address);
   const std::string& GetStartAddress() const { return m_szStartAddress; }
 
   // Starts the update check, then makes the controls in the order of their sections. False
