@@ -123,6 +123,8 @@ class FakeWindowSystem : public WindowSystem {
   void set_work_area(const Rect& work_area) { work_area_ = work_area; }
   void set_screen_size(Size size) { screen_size_ = size; }
   void set_windows_fail(bool fail) { windows_fail_ = fail; }
+  // Whether the windows made from now on fail to make web views.
+  void set_web_views_fail(bool fail) { web_views_fail_ = fail; }
   // What RunModal does between showing the window and returning.
   void set_modal_script(std::function<void(FakeWindow&)> script) { modal_script_ = script; }
   // Answers of the next message boxes, in order; then kIdOk.
@@ -148,6 +150,7 @@ class FakeWindowSystem : public WindowSystem {
   Rect work_area_{0, 0, 1280, 984};
   Size screen_size_{1280, 1024};
   bool windows_fail_ = false;
+  bool web_views_fail_ = false;
   std::function<void(FakeWindow&)> modal_script_;
   std::vector<int> answers_;
   std::vector<FakeWindow*> windows_;
