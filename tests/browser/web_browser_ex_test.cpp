@@ -25,13 +25,6 @@ using Log = std::vector<std::string>;
 constexpr Rect kArea{20, 30, 420, 330};
 constexpr int kControlId = 170;
 
-class NoWindowEvents final : public platform::WindowEvents {
- public:
-  void OnPaint(platform::Painter&, const Rect&) override {}
-  void OnMouse(const platform::MouseEvent&) override {}
-  void OnCloseRequested() override {}
-};
-
 class RecordingSink final : public BrowserEventSink {
  public:
   bool OnBeforeNavigate(int control_id, const std::string& url, bool main_frame) override {
@@ -60,7 +53,7 @@ class WebBrowserExTest : public ::testing::Test {
   FakeWebView& View() const { return *Window().web_views().at(0); }
 
   FakeWindowSystem windows_;
-  NoWindowEvents events_;
+  platform::fake::IgnoredWindowEvents events_;
   std::unique_ptr<platform::Window> window_;
   RecordingSink sink_;
   GameDialogCallback bridge_{[] { return nullptr; }};

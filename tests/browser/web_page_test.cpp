@@ -43,13 +43,6 @@ INSTANTIATE_TEST_SUITE_P(WebPage, SplitTest,
                                            SplitCase{"2,-10,20,1", Pieces{"2", "-10", "20", "1"}},
                                            SplitCase{"区,服", Pieces{"区", "服"}}));
 
-class NoWindowEvents final : public platform::WindowEvents {
- public:
-  void OnPaint(platform::Painter&, const platform::Rect&) override {}
-  void OnMouse(const platform::MouseEvent&) override {}
-  void OnCloseRequested() override {}
-};
-
 class NoViewEvents final : public platform::WebViewEvents {
  public:
   bool OnBeforeNavigate(const std::string&, bool) override { return false; }
@@ -67,7 +60,7 @@ class WebPageTest : public ::testing::Test {
   }
 
   FakeWindowSystem windows_;
-  NoWindowEvents window_events_;
+  platform::fake::IgnoredWindowEvents window_events_;
   NoViewEvents view_events_;
   std::unique_ptr<platform::Window> window_;
   std::unique_ptr<platform::WebView> view_;

@@ -15,6 +15,14 @@ namespace launcher::platform::fake {
 
 class FakeWindowSystem;
 
+// The events of a window that a test needs only as the owner of something else.
+class IgnoredWindowEvents final : public WindowEvents {
+ public:
+  void OnPaint(Painter&, const Rect&) override {}
+  void OnMouse(const MouseEvent&) override {}
+  void OnCloseRequested() override {}
+};
+
 // A window that records what the core asks of it. The test plays the window system's part by
 // calling events() directly.
 class FakeWindow : public Window {
