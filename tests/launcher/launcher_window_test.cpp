@@ -126,19 +126,28 @@ TEST_F(LauncherWindowTest, MakesAControlForEveryLinkSectionInOrder) {
   EXPECT_TRUE(client.Messages().empty());
 }
 
-// Draw mode 0: a face larger than its button is cut at the button's edges, not squeezed.
-TEST_F(LauncherWindowTest, ButtonFacesAreCopiedAtTheirOwnSize) {
+// The over and pressed faces of [link1] are 1_o and 1_d, and draw mode 0 cuts a face larger
+// than its button at the button's edges instead of squeezing it.
+TEST_F(LauncherWindowTest, ButtonShowsItsOwnFacesAtTheirOwnSize) {
   OpenStandard();
   const CxSkinButton& button = *Companion().GetButtons()[0];
+  const struct {
+    MouseAction action;
+    MouseButton mouse_button;
+    char face;
+  } steps[] = {{MouseAction::kMove, MouseButton::kNone, 'o'},
+               {MouseAction::kDown, MouseButton::kLeft, 'd'}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.face);
+    Window().Mouse(step.action, step.mouse_button, {15, 25});
+    RecordingPainter painter;
+    button.DrawItem(painter);
 
-  Window().Mouse(MouseAction::kMove, MouseButton::kNone, {15, 25});
-  RecordingPainter painter;
-  button.DrawItem(painter);
-
-  ASSERT_EQ(painter.blits.size(), 1u);
-  EXPECT_EQ(painter.blits[0].bitmap->At(0, 0), FacePixel(1, 'o'));
-  EXPECT_EQ(painter.blits[0].source, (Rect{0, 0, 21, 10}));
-  EXPECT_EQ(painter.blits[0].target, button.GetRect());
+    ASSERT_EQ(painter.blits.size(), 1u);
+    EXPECT_EQ(painter.blits[0].bitmap->At(0, 0), FacePixel(1, step.face));
+    EXPECT_EQ(painter.blits[0].source, (Rect{0, 0, 21, 10}));
+    EXPECT_EQ(painter.blits[0].target, button.GetRect());
+  }
 }
 
 struct PlanCase {
