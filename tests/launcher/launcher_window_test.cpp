@@ -328,6 +328,8 @@ TEST_P(GameEntryTest, FirstAddressHoldingTheGameheaderEndsTheLauncher) {
 
   EXPECT_EQ(cancelled, test_case.cancelled);
   EXPECT_EQ(game_address, test_case.game_address);
+  // The launcher ends from the loop: nothing of it went inside the navigation.
+  EXPECT_EQ(Window().web_views().size(), 1u);
   const auto& ends = windows.end_modal_calls();
   if (test_case.game_address.empty()) {
     EXPECT_TRUE(ends.empty());
