@@ -49,6 +49,8 @@ void CxSkinButton::SetWindowText(const std::string& caption) {
 
 void CxSkinButton::EnableWindow(bool enabled) {
   m_enabled = enabled;
+  // A window that is disabled loses the mouse capture: a press in progress ends unclicked.
+  if (!enabled) OnKillFocus();
   Invalidate();
 }
 
