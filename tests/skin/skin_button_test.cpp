@@ -40,7 +40,7 @@ constexpr uint32_t kOverPixel = 0xFFAA0000;
 
 // One thing the player or the window system does.
 struct Step {
-  enum class Kind { kMouse, kFocusLost } kind = Kind::kMouse;
+  enum class Kind { kMouse, kFocusLost, kDisable } kind = Kind::kMouse;
   MouseAction action = MouseAction::kMove;
   MouseButton button = MouseButton::kNone;
   Point at;
@@ -58,6 +58,8 @@ Step RightDown() { return {Step::Kind::kMouse, MouseAction::kDown, MouseButton::
 Step RightUp() { return {Step::Kind::kMouse, MouseAction::kUp, MouseButton::kRight, kOn}; }
 Step Leave() { return {Step::Kind::kMouse, MouseAction::kLeave, MouseButton::kNone, kOff}; }
 Step FocusLost() { return {Step::Kind::kFocusLost, MouseAction::kMove, MouseButton::kNone, {}}; }
+// The owner disables the button.
+Step Disable() { return {Step::Kind::kDisable, MouseAction::kMove, MouseButton::kNone, {}}; }
 
 struct Faces {
   bool normal = true;
@@ -81,10 +83,16 @@ class SkinButtonTest : public ::testing::Test {
   }
 
   void Play(const Step& step) {
-    if (step.kind == Step::Kind::kFocusLost) {
-      dialog_->Fake().events().OnFocusLost();
-    } else {
-      dialog_->Fake().Mouse(step.action, step.button, step.at);
+    switch (step.kind) {
+      case Step::Kind::kFocusLost:
+        dialog_->Fake().events().OnFocusLost();
+        break;
+      case Step::Kind::kDisable:
+        button_->EnableWindow(false);
+        break;
+      case Step::Kind::kMouse:
+        dialog_->Fake().Mouse(step.action, step.button, step.at);
+        break;
     }
   }
   void Play(const std::vector<Step>& steps) {
@@ -178,6 +186,13 @@ INSTANTIATE_TEST_SUITE_P(
             "RightButtonDoesNotClick", {RightDown(), RightUp()}, false, false, false, kNoClick},
         StateCase{"LostFocusEndsThePressWithoutAClick",
                   {Down(), FocusLost(), Up()},
+                  false,
+                  false,
+                  false,
+                  kNoClick},
+        // Disabling a window cancels its capture.
+        StateCase{"DisabledWhilePressedDoesNotClick",
+                  {Down(), Disable(), Up()},
                   false,
                   false,
                   false,
