@@ -6,8 +6,9 @@
 #include <utility>
 
 #include "launcher/launcher_translucent_dlg.h"
-#include "skin/close_caption.h"
+#include "package/utf8_text.h"
 #include "platform/message_box.h"
+#include "skin/close_caption.h"
 
 namespace launcher {
 namespace {
@@ -39,6 +40,10 @@ CLauncherStandardDlg::CLauncherStandardDlg(const LauncherWindowContext& context,
     : context_(context), m_pPartner(partner) {}
 
 CLauncherStandardDlg::~CLauncherStandardDlg() = default;
+
+void CLauncherStandardDlg::SetStartAddress(const std::string& address) {
+  m_szStartAddress = CutUtf8(address, kStartAddressLimit);
+}
 
 bool CLauncherStandardDlg::OnInitDialog() {
   if (context_.start_update_check) context_.start_update_check();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,9 @@ inline constexpr int kLinkButtonIdBase = 200;
 inline constexpr int kMinimizeButtonId = 202;
 inline constexpr int kCloseButtonId = 203;
 inline constexpr int kFirstHtmlAreaId = 150;
+// Most bytes of the start address the controls keep (their buffer holds 255 with the
+// terminator), one less than the launcher window takes.
+inline constexpr size_t kStartAddressLimit = 254;
 
 // The launcher's controls: the link buttons and html areas of the [linkN] sections, the
 // game-entry rule and the minimise and close buttons.
@@ -29,7 +33,8 @@ class CLauncherStandardDlg final : public BrowserEventSink {
   CLauncherStandardDlg(const CLauncherStandardDlg&) = delete;
   CLauncherStandardDlg& operator=(const CLauncherStandardDlg&) = delete;
 
-  void SetStartAddress(const std::string& address) { m_szStartAddress = address; }
+  // Cut to kStartAddressLimit bytes, at a character's boundary.
+  void SetStartAddress(const std::string& address);
   const std::string& GetStartAddress() const { return m_szStartAddress; }
 
   // Starts the update check, then makes the controls in the order of their sections. False

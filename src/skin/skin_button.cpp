@@ -13,9 +13,10 @@ using platform::Point;
 using platform::Rect;
 using platform::SystemColour;
 
-CxSkinButton::CxSkinButton(SkinControls& owner, int control_id, const Rect& rect)
+CxSkinButton::CxSkinButton(SkinControls& owner, int control_id, int tool_id, const Rect& rect)
     : m_owner(owner),
       m_controlId(control_id),
+      m_toolId(tool_id),
       m_rect(rect),
       m_captionColour(owner.GetWindowSystem().GetSystemColour(SystemColour::kButtonText)) {}
 
@@ -45,7 +46,7 @@ void CxSkinButton::MoveWindow(const Rect& rect) {
 }
 
 void CxSkinButton::UpdateTooltip() const {
-  m_owner.GetWindow().SetTooltip(m_controlId, m_rect, m_visible ? m_tipText : std::string());
+  m_owner.GetWindow().SetTooltip(m_toolId, m_rect, m_visible ? m_tipText : std::string());
 }
 
 Colour CxSkinButton::SetCaptionColour(Colour colour) {
@@ -65,6 +66,8 @@ void CxSkinButton::SetWindowText(const std::string& caption) {
 
 void CxSkinButton::EnableWindow(bool enabled) {
   m_enabled = enabled;
+  // A window that is disabled loses the mouse capture: a press in progress ends unclicked.
+  if (!enabled) OnKillFocus();
   Invalidate();
 }
 

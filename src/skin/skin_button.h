@@ -22,7 +22,9 @@ enum class SkinDrawMode : int16_t {
 // button-face colour.
 class CxSkinButton {
  public:
-  CxSkinButton(SkinControls& owner, int control_id, const platform::Rect& rect);
+  // `tool_id` tells its tooltip apart from those of the window's other buttons, which may share
+  // its control ID.
+  CxSkinButton(SkinControls& owner, int control_id, int tool_id, const platform::Rect& rect);
   CxSkinButton(const CxSkinButton&) = delete;
   CxSkinButton& operator=(const CxSkinButton&) = delete;
 
@@ -76,6 +78,7 @@ class CxSkinButton {
 
   SkinControls& m_owner;
   const int m_controlId;
+  const int m_toolId;
   platform::Rect m_rect;
   std::string m_tipText;
   std::string m_linkAddress;

@@ -17,7 +17,8 @@ SkinControls::~SkinControls() {
 }
 
 CxSkinButton& SkinControls::AddButton(int control_id, const platform::Rect& rect) {
-  buttons_.push_back(std::make_unique<CxSkinButton>(*this, control_id, rect));
+  const int tool_id = static_cast<int>(buttons_.size());
+  buttons_.push_back(std::make_unique<CxSkinButton>(*this, control_id, tool_id, rect));
   return *buttons_.back();
 }
 

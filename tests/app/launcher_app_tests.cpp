@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "support/fake/fake_platform.h"
 #include "linux/iconv_text_codec.h"
 #include "linux/png_image_decoder.h"
 #include "recording_windows.h"
+#include "support/fake/fake_platform.h"
 #include "support/packed_client.h"
 #include "support/rgba_png.h"
 
@@ -259,6 +259,12 @@ std::vector<uint8_t> BackgroundOnly() {
   return PackedClient({{"config/main1.png", SolidPng(2, 2, 0xFFFFFFFF)}});
 }
 
+// A window of no size would be one nobody can see or close.
+std::vector<uint8_t> UndecodableBackground() {
+  return PackedClient({{"config/cg.txt", TextBytes(ConfigText(""))},
+                       {"config/main1.png", TextBytes("\x89PNG but no picture")}});
+}
+
 std::vector<uint8_t> WithGarbageAppended() {
   return testing::ExecutableWith(TextBytes("this is not a zip archive at all"));
 }
@@ -275,7 +281,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"AppendedBytesAreNoArchive", WithGarbageAppended, std::nullopt, "OpenZip失败",
                     "启动失败"},
         FailureCase{"NoConfiguration", BackgroundOnly, std::nullopt, "读取ini文件失败", "启动失败"},
-        FailureCase{"NoBackground", ConfigOnly, std::nullopt, "读取图片失败", "启动失败"}),
+        FailureCase{"NoBackground", ConfigOnly, std::nullopt, "读取图片失败", "启动失败"},
+        FailureCase{"BackgroundIsNoPicture", UndecodableBackground, std::nullopt, "读取图片失败",
+                    "启动失败"}),
     [](const ::testing::TestParamInfo<FailureCase>& case_info) { return case_info.param.name; });
 
 }  // namespace

@@ -27,6 +27,7 @@ FakeWebView::~FakeWebView() {
     std::abort();
   }
   std::erase(owner_.web_views_, this);
+  owner_.destroyed_web_view_logs_.push_back(log_);
 }
 
 void FakeWebView::Navigate(const std::string& url) {

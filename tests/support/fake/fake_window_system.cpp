@@ -52,7 +52,9 @@ Colour FakeWindowSystem::SystemColourOf(SystemColour colour) {
 std::unique_ptr<Window> FakeWindowSystem::MakeWindow(const WindowSpec& spec, WindowEvents& events) {
   if (windows_fail_) return nullptr;
   made_windows_.push_back(spec);
-  return std::make_unique<FakeWindow>(*this, spec, events);
+  auto window = std::make_unique<FakeWindow>(*this, spec, events);
+  window->set_web_views_fail(web_views_fail_);
+  return window;
 }
 
 int FakeWindowSystem::RunModal(Window& window) {

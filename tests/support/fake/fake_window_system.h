@@ -15,6 +15,14 @@ namespace launcher::platform::fake {
 
 class FakeWindowSystem;
 
+// The events of a window that a test needs only as the owner of something else.
+class IgnoredWindowEvents final : public WindowEvents {
+ public:
+  void OnPaint(Painter&, const Rect&) override {}
+  void OnMouse(const MouseEvent&) override {}
+  void OnCloseRequested() override {}
+};
+
 // A window that records what the core asks of it. The test plays the window system's part by
 // calling events() directly.
 class FakeWindow : public Window {
@@ -57,6 +65,10 @@ class FakeWindow : public Window {
   const std::map<int, Tooltip>& tooltips() const { return tooltips_; }
   // The live web views, in the order made.
   const std::vector<FakeWebView*>& web_views() const { return web_views_; }
+  // The whole log of each web view destroyed so far, in the order they went.
+  const std::vector<std::vector<std::string>>& destroyed_web_view_logs() const {
+    return destroyed_web_view_logs_;
+  }
   void set_web_views_fail(bool fail) { web_views_fail_ = fail; }
 
  private:
@@ -76,6 +88,7 @@ class FakeWindow : public Window {
   bool captured_ = false;
   std::map<int, Tooltip> tooltips_;
   std::vector<FakeWebView*> web_views_;
+  std::vector<std::vector<std::string>> destroyed_web_view_logs_;
   bool web_views_fail_ = false;
 };
 
@@ -125,6 +138,8 @@ class FakeWindowSystem : public WindowSystem {
   void set_screen_size(Size size) { screen_size_ = size; }
   void set_windows_fail(bool fail) { windows_fail_ = fail; }
   void set_desktop_hooks_fail(bool fail) { desktop_hooks_fail_ = fail; }
+  // Whether the windows made from now on fail to make web views.
+  void set_web_views_fail(bool fail) { web_views_fail_ = fail; }
   // What RunModal does between showing the window and returning.
   void set_modal_script(std::function<void(FakeWindow&)> script) { modal_script_ = script; }
   // Answers of the next message boxes, in order; then kIdOk.
@@ -167,6 +182,7 @@ class FakeWindowSystem : public WindowSystem {
   std::string tray_tip_;
   int hot_key_virtual_key_ = 0;
   Modifiers hot_key_modifiers_;
+  bool web_views_fail_ = false;
   std::function<void(FakeWindow&)> modal_script_;
   std::vector<int> answers_;
   std::vector<FakeWindow*> windows_;
