@@ -7,6 +7,7 @@
 
 #include "launcher/launcher_translucent_dlg.h"
 #include "platform/message_box.h"
+#include "util/file_name.h"
 
 namespace launcher {
 namespace {
@@ -35,10 +36,7 @@ Rect SectionRect(int32_t x, int32_t y, int64_t width, int64_t height) {
 
 std::string CloseCaption(std::string_view executable_path, char separator) {
   const char separators[] = {'/', separator, '\0'};
-  const size_t folder_end = executable_path.find_last_of(separators);
-  std::string_view name = folder_end == std::string_view::npos
-                              ? executable_path
-                              : executable_path.substr(folder_end + 1);
+  std::string_view name = FileNameOf(executable_path, separators);
   const size_t dot = name.rfind('.');
   if (dot != std::string_view::npos && dot > 0) name = name.substr(0, dot);
   return std::string(name);

@@ -16,6 +16,7 @@
 #include "package/ini_text.h"
 #include "package/launcher_config_fields.h"
 #include "package/utf8_text.h"
+#include "util/leading_int.h"
 
 namespace launcher {
 

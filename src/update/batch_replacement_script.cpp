@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "util/file_name.h"
+
 namespace launcher {
 namespace {
 
@@ -34,7 +36,7 @@ std::string BatchReplacementScript::BackupName() const { return "Launcher_back_u
 std::optional<std::string> BatchReplacementScript::Text(const std::string& executable,
                                                         const std::string& download) const {
   if (!Quotable(executable) || !Quotable(download)) return std::nullopt;
-  const std::string file_name = executable.substr(executable.rfind('\\') + 1);
+  const std::string file_name(FileNameOf(executable, "\\"));
   std::string text = "@ping 127.0.0.1 -n 2 -w 1000 > nul \n";
   text += "rename " + Quoted(executable) + " " + Quoted(BackupName()) + "\n";
   text += "rename  " + Quoted(download) + " " + Quoted(file_name) + "\n";

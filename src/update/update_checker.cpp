@@ -8,6 +8,7 @@
 #include "platform/replacement_script.h"
 #include "update/http_file_fetcher.h"
 #include "update/update_text.h"
+#include "util/file_name.h"
 
 namespace launcher {
 namespace {
@@ -77,7 +78,7 @@ struct UpdateChecker::Run {
   // The file in the working directory that receives a download of `path`.
   std::string TargetFor(const std::string& path, std::string_view suffix = {}) const {
     return services.files.Join(checker.m_workDir,
-                               tick + LastPathComponent(path) + std::string(suffix));
+                               tick + std::string(FileNameOf(path)) + std::string(suffix));
   }
 
   // UPD_UP_TO_DATE once the line is read, else the code of the failed step.

@@ -11,6 +11,6 @@ namespace launcher {
 // up: the text ends at its first NUL, every byte that starts no well-formed character becomes
 // U+FFFD, and the result is cut to at most output_size - 1 bytes without splitting a
 // character (the room a buffer of output_size bytes leaves beside its terminator).
-std::string Utf8ToOem(std::string_view text, size_t output_size);
+std::string CleanWebText(std::string_view text, size_t output_size);
 
 }  // namespace launcher
