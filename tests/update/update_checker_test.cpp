@@ -46,13 +46,6 @@ struct UpdateWorld {
 
 class UpdateCheckerTest : public ::testing::Test, protected UpdateWorld {};
 
-// The same services with one part swapped for a test's own.
-platform::Services WithParts(const platform::Services& base, platform::FileSystem& files,
-                             platform::CodeSigning& signing) {
-  return {files,          base.http,   base.processes, base.md5,  signing,
-          base.shortcuts, base.images, base.messages,  base.text, base.update_script};
-}
-
 // Every way a check can end, with what it leaves in the fake file system.
 TEST_F(UpdateCheckerTest, EachOutcomeGivesItsCodeAndLeavesOnlyWhatItShould) {
   struct Scenario {
