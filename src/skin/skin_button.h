@@ -39,15 +39,15 @@ class CxSkinButton {
   void SetEntryIndex(int index) { m_entryIndex = index; }
   int GetEntryIndex() const { return m_entryIndex; }
   void SetWindowText(const std::string& caption);
-  const std::string& GetWindowText() const { return m_caption; }
+  const std::string& GetWindowText() const { return caption_; }
   void EnableWindow(bool enabled);
-  bool IsWindowEnabled() const { return m_enabled; }
+  bool IsWindowEnabled() const { return enabled_; }
 
-  int GetDlgCtrlID() const { return m_controlId; }
-  const platform::Rect& GetRect() const { return m_rect; }
+  int GetDlgCtrlID() const { return control_id_; }
+  const platform::Rect& GetRect() const { return rect_; }
   bool IsHovering() const { return m_hovering; }
   // The pushed look: pressed with the pointer over the button.
-  bool IsPushed() const { return m_pushed; }
+  bool IsPushed() const { return pushed_; }
 
   void DrawItem(platform::Painter& painter) const;
 
@@ -68,19 +68,19 @@ class CxSkinButton {
   void OnClicked();
   void Invalidate() const;
 
-  SkinControls& m_owner;
-  const int m_controlId;
-  const platform::Rect m_rect;
+  SkinControls& owner_;
+  const int control_id_;
+  const platform::Rect rect_;
   std::string m_linkAddress;
   bool m_hovering = false;
   bool m_pressedWithCapture = false;
-  bool m_pushed = false;
-  bool m_enabled = true;
+  bool pushed_ = false;
+  bool enabled_ = true;
   Bitmap m_imgNormal;  // the disabled face as well
   Bitmap m_imgDown;
   Bitmap m_imgOver;
   platform::Colour m_captionColour;
-  std::string m_caption;
+  std::string caption_;
   uint8_t m_tag = 0;
   SkinDrawMode m_drawMode = SkinDrawMode::kStretch;
   int m_entryIndex = 0;

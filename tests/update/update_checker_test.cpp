@@ -174,7 +174,7 @@ TEST_F(UpdateCheckerTest, DownloadsAreNamedAfterTheTickAsASignedNumber) {
 TEST_F(UpdateCheckerTest, DownloadsGoWhereTheWorkingDirectoryWasAndTheScriptWhereItIsNow) {
   PublishNewerExecutable();
   const UpdateChecker checker = MakeChecker();
-  EXPECT_EQ(checker.m_workDir, "/work");
+  EXPECT_EQ(checker.work_dir(), "/work");
   fake.files.set_current_directory("/moved");
 
   checker.Check(UpdateScope::kInstall);
@@ -275,12 +275,12 @@ TEST_F(UpdateCheckerTest, TakesItsSettingsFromTheConfiguration) {
   settings.exeUrl = "/e";
   settings.updatePublicKey = "KEY";
   const UpdateChecker checker(fake.services(), settings);
-  EXPECT_EQ(checker.m_localVersion, "3.1");
-  EXPECT_EQ(checker.m_server, "HTTP://cfg.test");
-  EXPECT_EQ(checker.m_port, 80);
-  EXPECT_EQ(checker.m_versionPath, "/v");
-  EXPECT_EQ(checker.m_exePath, "/e");
-  EXPECT_EQ(checker.m_updatePublicKey, "KEY");
+  EXPECT_EQ(checker.local_version(), "3.1");
+  EXPECT_EQ(checker.server(), "HTTP://cfg.test");
+  EXPECT_EQ(checker.port(), 80);
+  EXPECT_EQ(checker.version_path(), "/v");
+  EXPECT_EQ(checker.exe_path(), "/e");
+  EXPECT_EQ(checker.update_public_key(), "KEY");
 
   checker.Check(UpdateScope::kCompareOnly);
   EXPECT_EQ(fake.http.requested_urls(), std::vector<std::string>{"HTTP://cfg.test:80/v"});
