@@ -154,11 +154,11 @@ class LauncherConfig {
   // Sections name1 .. name<count>, each into a record of its own.
   template <typename Record, typename Fields>
   std::vector<Record> ReadSections(std::string_view name, int32_t count, const Fields& fields);
-  // The entry's bytes; nothing, after the picture message, when the package lacks the entry.
-  // A damaged entry gives no bytes, which decode as no picture.
   // The entry, or nothing after the message `missing_text` was shown.
   std::optional<EntryInfo> FindEntryOrShow(const std::string& entry_name,
                                            std::string_view missing_text);
+  // The entry's bytes; nothing, after the picture message, when the package lacks the entry.
+  // A damaged entry gives no bytes, which decode as no picture.
   std::optional<std::vector<uint8_t>> ReadPictureEntry(const std::string& entry_name);
 
   platform::Services& services_;

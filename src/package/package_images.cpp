@@ -36,7 +36,7 @@ bool LauncherConfig::LoadBackground(const std::string& entry_name,
                                     std::unique_ptr<BackgroundImage>& image) {
   const std::optional<std::vector<uint8_t>> bytes = ReadPictureEntry(entry_name);
   if (!bytes) return false;
-  // Bytes that are no picture still give an image, in error state, as the client always did.
+  // Bytes that are no picture still give an image, in error state.
   image = std::make_unique<BackgroundImage>();
   image->bitmap = services_.images.Decode(*bytes);
   return true;

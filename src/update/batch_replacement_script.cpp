@@ -14,8 +14,7 @@ bool Quotable(const std::string& path) {
   });
 }
 
-// Backslashes are doubled as the script has always written them; cmd reads the doubled
-// separators as one.
+// Backslashes are doubled; cmd reads the doubled separators as one.
 std::string Escaped(const std::string& path) {
   std::string escaped;
   for (char c : path) {

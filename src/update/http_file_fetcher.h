@@ -18,9 +18,6 @@ class HttpFileFetcher {
   // Whether the whole body was stored; once it has been, later calls succeed at once.
   bool Fetch();
 
-  const std::string& url() const { return url_; }
-  const std::string& target() const { return target_; }
-
  private:
   class FileSink;
 
