@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "package/launcher_config.h"
 #include "linux/console_message_boxes.h"
 #include "linux/linux_platform.h"
+#include "package/launcher_config.h"
 
 namespace {
 
@@ -26,10 +26,8 @@ class BenchPlatform {
  private:
   launcher::platform::linux_backend::LinuxPlatform platform_;
   launcher::platform::linux_backend::ConsoleMessageBoxes console_;
-  launcher::platform::Services base_ = platform_.services();
-  launcher::platform::Services services_{
-      base_.files,     base_.http,   base_.processes, base_.md5,  base_.signing,
-      base_.shortcuts, base_.images, console_,        base_.text, base_.update_script};
+  launcher::platform::Services services_ =
+      launcher::platform::WithParts(platform_.services(), console_);
 };
 
 BenchPlatform& Platform() {

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "package/ini_text.h"
+#include "util/leading_int.h"
 
 namespace launcher {
 namespace {

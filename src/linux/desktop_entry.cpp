@@ -1,5 +1,7 @@
 #include "linux/desktop_entry.h"
 
+#include "util/trimmed.h"
+
 namespace launcher::platform::linux_backend::desktop_entry {
 
 namespace {
@@ -7,12 +9,8 @@ namespace {
 constexpr std::string_view kGroup = "[Desktop Entry]";
 // Inside a quoted Exec argument these take a backslash.
 constexpr std::string_view kQuotedSpecials = "\"`$\\";
-
-std::string_view Trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
+// Around a key, its value and a group header.
+constexpr std::string_view kBlanks = " \t";
 
 }  // namespace
 
@@ -115,12 +113,13 @@ std::optional<std::string> FindExecValue(std::string_view file_text) {
     file_text = end == std::string_view::npos ? std::string_view() : file_text.substr(end + 1);
     if (line.ends_with('\r')) line.remove_suffix(1);
     if (line.starts_with('[')) {
-      in_group = Trimmed(line) == kGroup;
+      in_group = Trimmed(line, kBlanks) == kGroup;
       continue;
     }
     const size_t equals = line.find('=');
-    if (in_group && equals != std::string_view::npos && Trimmed(line.substr(0, equals)) == "Exec") {
-      return std::string(Trimmed(line.substr(equals + 1)));
+    if (in_group && equals != std::string_view::npos &&
+        Trimmed(line.substr(0, equals), kBlanks) == "Exec") {
+      return std::string(Trimmed(line.substr(equals + 1), kBlanks));
     }
   }
   return std::nullopt;

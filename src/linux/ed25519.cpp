@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "util/non_null_data.h"
+#include "util/trimmed.h"
+
 namespace launcher::platform::linux_backend::ed25519 {
 
 namespace {
@@ -26,30 +29,17 @@ using Key = std::unique_ptr<EVP_PKEY, KeyDeleter>;
 using Context = std::unique_ptr<EVP_MD_CTX, ContextDeleter>;
 using Bio = std::unique_ptr<BIO, BioDeleter>;
 
-// OpenSSL wants a pointer even for no bytes.
-const uint8_t* DataOf(std::span<const uint8_t> bytes) {
-  static const uint8_t kNothing = 0;
-  return bytes.empty() ? &kNothing : bytes.data();
-}
-
-std::string TrimmedWhitespace(std::string_view text) {
-  const size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  const size_t last = text.find_last_not_of(" \t\r\n");
-  return std::string(text.substr(first, last - first + 1));
-}
-
 std::string Base64(std::span<const uint8_t> bytes) {
   std::string text(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-  const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), DataOf(bytes),
-                                     static_cast<int>(bytes.size()));
+  const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
+                                     NonNullData(bytes), static_cast<int>(bytes.size()));
   text.resize(static_cast<size_t>(length));
   return text;
 }
 
 // Exactly the 44 characters that encode 32 bytes; anything else is no key.
 std::optional<std::array<uint8_t, kPublicKeySize>> DecodePublicKey(std::string_view text) {
-  const std::string base64 = TrimmedWhitespace(text);
+  const std::string_view base64 = Trimmed(text, " \t\r\n");
   if (base64.size() != 44 || base64[43] != '=' || base64[42] == '=') return std::nullopt;
   std::array<uint8_t, kPublicKeySize + 1> decoded{};  // the padding decodes to one more byte
   const int length =
@@ -106,7 +96,8 @@ std::optional<Signature> Sign(std::string_view private_pem, std::span<const uint
   }
   Signature signature{};
   size_t length = signature.size();
-  if (EVP_DigestSign(context.get(), signature.data(), &length, DataOf(bytes), bytes.size()) != 1 ||
+  if (EVP_DigestSign(context.get(), signature.data(), &length, NonNullData(bytes), bytes.size()) !=
+          1 ||
       length != kSignatureSize) {
     return std::nullopt;
   }
@@ -124,7 +115,7 @@ bool Verify(std::string_view public_base64, std::span<const uint8_t> bytes,
       EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1) {
     return false;
   }
-  return EVP_DigestVerify(context.get(), signature.data(), signature.size(), DataOf(bytes),
+  return EVP_DigestVerify(context.get(), signature.data(), signature.size(), NonNullData(bytes),
                           bytes.size()) == 1;
 }
 

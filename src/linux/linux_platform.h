@@ -22,8 +22,16 @@ class LinuxPlatform {
   LinuxPlatform& operator=(const LinuxPlatform&) = delete;
 
   Services services() {
-    return {files_,     http_,   processes_, md5_,  signing_,
-            shortcuts_, images_, messages_,  text_, update_script_};
+    return {.files = files_,
+            .http = http_,
+            .processes = processes_,
+            .md5 = md5_,
+            .signing = signing_,
+            .shortcuts = shortcuts_,
+            .images = images_,
+            .messages = messages_,
+            .text = text_,
+            .update_script = update_script_};
   }
 
  private:

@@ -12,6 +12,8 @@
 #include <memory>
 
 #include "linux/desktop_entry.h"
+#include "util/file_name.h"
+#include "util/write_all.h"
 
 namespace launcher::platform::linux_backend {
 
@@ -87,18 +89,6 @@ std::string NormalFolder(const std::string& path) {
   return normal;
 }
 
-std::string FileNameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
-
-bool WriteAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t written = write(fd, text.data() + done, text.size() - done);
-    if (written <= 0) return false;
-    done += static_cast<size_t>(written);
-  }
-  return true;
-}
-
 }  // namespace
 
 std::optional<std::string> XdgShortcuts::DesktopDirectory() {
@@ -138,7 +128,7 @@ std::optional<std::string> XdgShortcuts::ResolveTarget(const std::string& shortc
 
 bool XdgShortcuts::Create(const std::string& target, const std::string& shortcut,
                           const std::string* icon) {
-  std::string name = FileNameOf(shortcut);
+  std::string name(FileNameOf(shortcut, "/"));
   if (name.ends_with(Extension())) name.resize(name.size() - Extension().size());
   std::string text = "[Desktop Entry]\nType=Application\nName=" + desktop_entry::EscapeValue(name) +
                      "\nExec=" + desktop_entry::ExecValueFor(target) + "\n";
@@ -148,7 +138,9 @@ bool XdgShortcuts::Create(const std::string& target, const std::string& shortcut
   const int fd = mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return false;
   // Desktops start only entries marked executable.
-  const bool written = WriteAll(fd, text) && fchmod(fd, 0755) == 0;
+  const bool written =
+      WriteAll(fd, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())) &&
+      fchmod(fd, 0755) == 0;
   const bool closed = close(fd) == 0;
   if (written && closed && rename(temporary.c_str(), shortcut.c_str()) == 0) return true;
   unlink(temporary.c_str());

@@ -1,8 +1,5 @@
 #include "package/ini_text.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "package/utf8_text.h"
 
 namespace launcher {
@@ -11,8 +8,6 @@ namespace {
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsCWhiteSpace(char c) { return IsBlank(c) || IsLineEnd(c) || c == '\v' || c == '\f'; }
 
 bool OpensUnclosedSection(std::string_view line) {
   const size_t first = line.find_first_not_of(" \t");
@@ -44,24 +39,6 @@ std::string DropUnclosedSectionLines(std::string_view text) {
     start = end + 1;
   }
   return result;
-}
-
-int32_t ParseLeadingInt(std::string_view text) {
-  size_t position = 0;
-  while (position < text.size() && IsCWhiteSpace(text[position])) ++position;
-  bool negative = false;
-  if (position < text.size() && (text[position] == '+' || text[position] == '-')) {
-    negative = text[position] == '-';
-    ++position;
-  }
-  // Accumulated as a magnitude one beyond INT32_MAX so that INT32_MIN itself still fits.
-  constexpr int64_t kLimit = int64_t{std::numeric_limits<int32_t>::max()} + 1;
-  int64_t magnitude = 0;
-  for (; position < text.size() && text[position] >= '0' && text[position] <= '9'; ++position) {
-    magnitude = std::min(kLimit, magnitude * 10 + (text[position] - '0'));
-  }
-  if (negative) return static_cast<int32_t>(-magnitude);
-  return static_cast<int32_t>(std::min(magnitude, kLimit - 1));
 }
 
 }  // namespace launcher

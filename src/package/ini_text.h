@@ -21,8 +21,4 @@ std::optional<std::string> DecodeIniText(std::span<const uint8_t> bytes,
 // the broken line and the next key together as a new section's name.)
 std::string DropUnclosedSectionLines(std::string_view text);
 
-// C atoi: leading white space, an optional sign, decimal digits up to the first other
-// character; 0 when there are no digits. A value beyond 32 bits is clamped, not undefined.
-int32_t ParseLeadingInt(std::string_view text);
-
 }  // namespace launcher

@@ -16,6 +16,7 @@
 #include "package/ini_text.h"
 #include "package/launcher_config_fields.h"
 #include "package/utf8_text.h"
+#include "util/leading_int.h"
 
 namespace launcher {
 
@@ -75,21 +76,21 @@ bool LauncherConfig::OpenPackageAt(const std::string& executable_path) {
     ShowStartFailure("没有附加配置文件,请打包配置文件");
     return false;
   }
-  std::unique_ptr<Package> package = Package::Open(archive);
-  if (!package) {
+  std::unique_ptr<Package> opened = Package::Open(archive);
+  if (!opened) {
     ShowStartFailure("OpenZip失败");
     return false;
   }
   // The package reads the mapped bytes in place, so the mapping goes only after it.
-  package_.reset();
+  package.reset();
   mapping_ = std::move(mapping);
-  package_ = std::move(package);
+  package = std::move(opened);
   return true;
 }
 
 std::optional<EntryInfo> LauncherConfig::FindEntryOrShow(const std::string& entry_name,
                                                          std::string_view missing_text) {
-  std::optional<EntryInfo> entry = package_ ? package_->FindEntry(entry_name) : std::nullopt;
+  std::optional<EntryInfo> entry = package ? package->FindEntry(entry_name) : std::nullopt;
   if (!entry) ShowStartFailure(missing_text);
   return entry;
 }
@@ -97,7 +98,7 @@ std::optional<EntryInfo> LauncherConfig::FindEntryOrShow(const std::string& entr
 bool LauncherConfig::LoadIni(const std::string& entry_name) {
   const std::optional<EntryInfo> entry = FindEntryOrShow(entry_name, "读取ini文件失败");
   if (!entry) return false;
-  const std::optional<std::vector<uint8_t>> bytes = package_->ReadEntryAt(entry->index);
+  const std::optional<std::vector<uint8_t>> bytes = package->ReadEntryAt(entry->index);
   const std::optional<std::string> text =
       bytes ? DecodeIniText(*bytes, services_.text) : std::nullopt;
   auto document = std::make_unique<IniDocument>();
@@ -167,26 +168,26 @@ bool LauncherConfig::ParseSettings() {
   oversized_.clear();
   oversized_counts_.clear();
 
-  gameheader_ = ReadText(kGlobal, "gameheader", "", kGameHeaderBuffer);
-  links_.clear();
+  gameheader = ReadText(kGlobal, "gameheader", "", kGameHeaderBuffer);
+  links.clear();
   const int32_t link_count = ReadCount("linkCount");
-  ReadFields(kGlobal, kGlobalFieldsAfterLinkCount, settings_);
+  ReadFields(kGlobal, kGlobalFieldsAfterLinkCount, settings);
 
-  edgeImages_.clear();
+  edgeImages.clear();
   for (int32_t i = 1; i <= 8; ++i)
-    edgeImages_.push_back(GetInt(kGlobal, Numbered("edgeImage", i), 9));
+    edgeImages.push_back(GetInt(kGlobal, Numbered("edgeImage", i), 9));
 
-  ReadFields(kGlobal, kGlobalFieldsAfterEdgeImages, settings_);
+  ReadFields(kGlobal, kGlobalFieldsAfterEdgeImages, settings);
   const int32_t menu_count = ReadCount("menuCount");
-  ReadFields(kGlobal, kGlobalFieldsAfterMenuCount, settings_);
+  ReadFields(kGlobal, kGlobalFieldsAfterMenuCount, settings);
 
   if (link_count < 1) return false;
-  links_ = ReadSections<LinkEntry>("link", link_count, kLinkFields);
-  menus_ = ReadSections<MenuEntry>("menu", menu_count, kMenuFields);
-  gamePics_ = ReadSections<GamePicEntry>("gamePic", ReadCount("picCount"), kGamePicFields);
-  gameButtons_ =
+  links = ReadSections<LinkEntry>("link", link_count, kLinkFields);
+  menus = ReadSections<MenuEntry>("menu", menu_count, kMenuFields);
+  gamePics = ReadSections<GamePicEntry>("gamePic", ReadCount("picCount"), kGamePicFields);
+  gameButtons =
       ReadSections<GameButtonEntry>("gamebutton", ReadCount("gameButtonCount"), kGameButtonFields);
-  SizePictures(gameButtons_, gamePics_);
+  SizePictures(gameButtons, gamePics);
   return true;
 }
 

@@ -123,15 +123,15 @@ class LauncherConfig {
   // The message of a picture that cannot be had.
   void ShowPictureFailure();
 
-  Package* GetPackage() { return package_.get(); }
-  const std::string& GetGameHeader() const { return gameheader_; }
-  GlobalSettings& GetSettings() { return settings_; }
-  const GlobalSettings& GetSettings() const { return settings_; }
-  const std::vector<LinkEntry>& GetLinks() const { return links_; }
-  const std::vector<MenuEntry>& GetMenus() const { return menus_; }
-  const std::vector<GamePicEntry>& GetGamePics() const { return gamePics_; }
-  const std::vector<GameButtonEntry>& GetGameButtons() const { return gameButtons_; }
-  const std::vector<int32_t>& GetEdgeImages() const { return edgeImages_; }
+  Package* GetPackage() { return package.get(); }
+  const std::string& GetGameHeader() const { return gameheader; }
+  GlobalSettings& GetSettings() { return settings; }
+  const GlobalSettings& GetSettings() const { return settings; }
+  const std::vector<LinkEntry>& GetLinks() const { return links; }
+  const std::vector<MenuEntry>& GetMenus() const { return menus; }
+  const std::vector<GamePicEntry>& GetGamePics() const { return gamePics; }
+  const std::vector<GameButtonEntry>& GetGameButtons() const { return gameButtons; }
+  const std::vector<int32_t>& GetEdgeImages() const { return edgeImages; }
   // Values that were cut by the last ParseSettings, in reading order.
   const std::vector<OversizedValue>& GetOversizedValues() const { return oversized_; }
   // Count keys that were clamped by the last ParseSettings, in reading order.
@@ -154,24 +154,24 @@ class LauncherConfig {
   // Sections name1 .. name<count>, each into a record of its own.
   template <typename Record, typename Fields>
   std::vector<Record> ReadSections(std::string_view name, int32_t count, const Fields& fields);
-  // The entry's bytes; nothing, after the picture message, when the package lacks the entry.
-  // A damaged entry gives no bytes, which decode as no picture.
   // The entry, or nothing after the message `missing_text` was shown.
   std::optional<EntryInfo> FindEntryOrShow(const std::string& entry_name,
                                            std::string_view missing_text);
+  // The entry's bytes; nothing, after the picture message, when the package lacks the entry.
+  // A damaged entry gives no bytes, which decode as no picture.
   std::optional<std::vector<uint8_t>> ReadPictureEntry(const std::string& entry_name);
 
   platform::Services& services_;
   std::unique_ptr<platform::MappedFile> mapping_;  // kept for the life of the package
-  std::unique_ptr<Package> package_;
+  std::unique_ptr<Package> package;
   std::unique_ptr<IniDocument> ini_;
-  std::string gameheader_;
-  std::vector<LinkEntry> links_;
-  std::vector<GamePicEntry> gamePics_;
-  std::vector<GameButtonEntry> gameButtons_;
-  GlobalSettings settings_;
-  std::vector<MenuEntry> menus_;
-  std::vector<int32_t> edgeImages_;
+  std::string gameheader;
+  std::vector<LinkEntry> links;
+  std::vector<GamePicEntry> gamePics;
+  std::vector<GameButtonEntry> gameButtons;
+  GlobalSettings settings;
+  std::vector<MenuEntry> menus;
+  std::vector<int32_t> edgeImages;
   std::vector<OversizedValue> oversized_;
   std::vector<OversizedCount> oversized_counts_;
 };

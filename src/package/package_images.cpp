@@ -18,7 +18,7 @@ std::optional<std::vector<uint8_t>> LauncherConfig::ReadPictureEntry(
     const std::string& entry_name) {
   const std::optional<EntryInfo> entry = FindEntryOrShow(entry_name, kPictureFailure);
   if (!entry) return std::nullopt;
-  return package_->ReadEntryAt(entry->index).value_or(std::vector<uint8_t>{});
+  return package->ReadEntryAt(entry->index).value_or(std::vector<uint8_t>{});
 }
 
 void LauncherConfig::ShowPictureFailure() { ShowStartFailure(kPictureFailure); }
@@ -36,7 +36,7 @@ bool LauncherConfig::LoadBackground(const std::string& entry_name,
                                     std::unique_ptr<BackgroundImage>& image) {
   const std::optional<std::vector<uint8_t>> bytes = ReadPictureEntry(entry_name);
   if (!bytes) return false;
-  // Bytes that are no picture still give an image, in error state, as the client always did.
+  // Bytes that are no picture still give an image, in error state.
   image = std::make_unique<BackgroundImage>();
   image->bitmap = services_.images.Decode(*bytes);
   return true;

@@ -8,8 +8,8 @@
 namespace launcher::platform {
 
 // How long a request may wait: for the connection, and for the next bytes once connected, so
-// that a server that accepts and then says nothing cannot hold the client for ever. WinInet's
-// defaults, which the client always relied on, are 30 seconds each.
+// that a server that accepts and then falls silent is given up. One that keeps sending, however
+// slowly, is bounded only by the caller's size cap. WinInet's defaults are 30 seconds each.
 struct HttpTimeouts {
   std::chrono::milliseconds connect{30000};
   std::chrono::milliseconds stall{30000};

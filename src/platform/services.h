@@ -1,5 +1,7 @@
 #pragma once
 
+#include <type_traits>
+
 #include "platform/code_signing.h"
 #include "platform/files.h"
 #include "platform/http.h"
@@ -28,5 +30,40 @@ struct Services {
   // How this platform swaps a running executable for a new one.
   const ReplacementScript& update_script;
 };
+
+namespace services_detail {
+
+template <typename Service>
+Service& PartFor(Service& own) {
+  return own;
+}
+
+template <typename Service, typename Part, typename... Rest>
+Service& PartFor(Service& own, Part& part, Rest&... rest) {
+  if constexpr (std::is_base_of_v<Service, Part>) {
+    return part;
+  } else {
+    return PartFor(own, rest...);
+  }
+}
+
+}  // namespace services_detail
+
+// The same services with each given part in place of the member of its kind: a tool or a test
+// that records, redirects or refuses one service keeps the backend's others.
+template <typename... Parts>
+Services WithParts(const Services& base, Parts&... parts) {
+  using services_detail::PartFor;
+  return {.files = PartFor(base.files, parts...),
+          .http = PartFor(base.http, parts...),
+          .processes = PartFor(base.processes, parts...),
+          .md5 = PartFor(base.md5, parts...),
+          .signing = PartFor(base.signing, parts...),
+          .shortcuts = PartFor(base.shortcuts, parts...),
+          .images = PartFor(base.images, parts...),
+          .messages = PartFor(base.messages, parts...),
+          .text = PartFor(base.text, parts...),
+          .update_script = PartFor(base.update_script, parts...)};
+}
 
 }  // namespace launcher::platform

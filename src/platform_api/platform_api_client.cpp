@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "platform_api/ccommon.h"
 #include "platform_api/fetch_text.h"
 #include "platform_api/query_address.h"
 #include "platform_api/reply_reader.h"
@@ -19,8 +18,7 @@ void PlatformApiClient::ExtractServerKey(std::string_view game_address) {
 }
 
 std::optional<std::string> PlatformApiClient::QueryUserName() {
-  Ccommon common(services_.md5);
-  return Request(BuildSignedQuery(settings_, SignedQueryType::kUserName, common),
+  return Request(BuildSignedQuery(settings_, SignedQueryType::kUserName, services_.md5),
                  "访问用户名url失败", ReadUserName);
 }
 
@@ -30,8 +28,7 @@ std::optional<std::string> PlatformApiClient::QueryServerName() {
 }
 
 std::optional<std::string> PlatformApiClient::QueryGsChatAddress() {
-  Ccommon common(services_.md5);
-  return Request(BuildSignedQuery(settings_, SignedQueryType::kGsChatAddress, common),
+  return Request(BuildSignedQuery(settings_, SignedQueryType::kGsChatAddress, services_.md5),
                  "获取GS聊天接口", ReadGsChatAddress);
 }
 

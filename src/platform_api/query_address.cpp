@@ -1,5 +1,7 @@
 #include "platform_api/query_address.h"
 
+#include "platform_api/md5_hex.h"
+
 namespace launcher {
 namespace {
 
@@ -11,14 +13,14 @@ std::optional<std::string> FitBuffer(std::string text) {
 }  // namespace
 
 std::optional<std::string> BuildSignedQuery(const GlobalSettings& settings, SignedQueryType type,
-                                            Ccommon& common) {
+                                            platform::Md5& md5) {
   const std::string digit = std::to_string(static_cast<int>(type));
   const auto digest_input =
       FitBuffer(settings.platform + settings.gkey + settings.skey + digit + "#" + settings.sign);
   if (!digest_input) return std::nullopt;
   return FitBuffer(settings.urlplatform + "?platform=" + settings.platform +
                    "&gkey=" + settings.gkey + "&skey=" + settings.skey + "&type=" + digit +
-                   "&sign=" + common.Md5Hex(*digest_input));
+                   "&sign=" + Md5Hex(md5, *digest_input));
 }
 
 std::optional<std::string> BuildServerNameQuery(const GlobalSettings& settings,

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "package/launcher_config.h"
-#include "platform_api/ccommon.h"
+#include "platform/md5.h"
 
 namespace launcher {
 
@@ -20,7 +20,7 @@ inline constexpr size_t kQueryBufferBytes = 250;
 // of platform, gkey, skey, the type digit, "#" and the secret. The secret itself never enters
 // the address. Nothing when the digest input or the address does not fit.
 std::optional<std::string> BuildSignedQuery(const GlobalSettings& settings, SignedQueryType type,
-                                            Ccommon& common);
+                                            platform::Md5& md5);
 
 // The unsigned server-name query: urlplatform directly followed by the raw server key.
 // Nothing when it does not fit.

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform_api/utf8_to_oem.h"
+#include "platform_api/web_text.h"
 
 namespace launcher {
 namespace {
@@ -31,7 +31,7 @@ const Json::Value& Member(const Json::Value& value, const char* name) {
 
 std::optional<std::string> StringText(const Json::Value& value, size_t output_size) {
   if (!value.isString()) return std::nullopt;
-  return Utf8ToOem(value.asString(), output_size);
+  return CleanWebText(value.asString(), output_size);
 }
 
 // "errno" must be a string read as a decimal number: "0" passes, and so does a text without

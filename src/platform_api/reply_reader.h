@@ -7,7 +7,7 @@
 namespace launcher {
 
 // Readers of the platform's JSON replies. Each gives nothing when the body is not JSON or a
-// field is missing or of another type, and cleans the text up for the client (Utf8ToOem).
+// field is missing or of another type, and cleans the text up for the client (CleanWebText).
 
 // {"errno": a string whose number is 0, "data": {"user_name": string}}; at most 255 bytes.
 std::optional<std::string> ReadUserName(std::string_view body);

@@ -14,10 +14,10 @@ using platform::Rect;
 using platform::SystemColour;
 
 CxSkinButton::CxSkinButton(SkinControls& owner, int control_id, int tool_id, const Rect& rect)
-    : m_owner(owner),
-      m_controlId(control_id),
-      m_toolId(tool_id),
-      m_rect(rect),
+    : owner_(owner),
+      control_id_(control_id),
+      tool_id_(tool_id),
+      rect_(rect),
       m_captionColour(owner.GetWindowSystem().GetSystemColour(SystemColour::kButtonText)) {}
 
 void CxSkinButton::ApplySkin(Bitmap normal, Bitmap pressed, Bitmap over, SkinDrawMode draw_mode) {
@@ -29,24 +29,24 @@ void CxSkinButton::ApplySkin(Bitmap normal, Bitmap pressed, Bitmap over, SkinDra
 }
 
 void CxSkinButton::SetTipText(const std::string& text) {
-  m_tipText = text;
+  tip_text_ = text;
   UpdateTooltip();
 }
 
 void CxSkinButton::ShowWindow(bool visible) {
-  if (m_visible == visible) return;
-  m_visible = visible;
+  if (visible_ == visible) return;
+  visible_ = visible;
   UpdateTooltip();
-  m_owner.GetWindow().Invalidate(m_rect);
+  owner_.GetWindow().Invalidate(rect_);
 }
 
 void CxSkinButton::MoveWindow(const Rect& rect) {
-  m_rect = rect;
+  rect_ = rect;
   UpdateTooltip();
 }
 
 void CxSkinButton::UpdateTooltip() const {
-  m_owner.GetWindow().SetTooltip(m_toolId, m_rect, m_visible ? m_tipText : std::string());
+  owner_.GetWindow().SetTooltip(tool_id_, rect_, visible_ ? tip_text_ : std::string());
 }
 
 Colour CxSkinButton::SetCaptionColour(Colour colour) {
@@ -60,28 +60,28 @@ void CxSkinButton::SetLinkAddress(const std::string& address) {
 }
 
 void CxSkinButton::SetWindowText(const std::string& caption) {
-  m_caption = caption;
+  caption_ = caption;
   Invalidate();
 }
 
 void CxSkinButton::EnableWindow(bool enabled) {
-  m_enabled = enabled;
+  enabled_ = enabled;
   // A window that is disabled loses the mouse capture: a press in progress ends unclicked.
   if (!enabled) OnKillFocus();
   Invalidate();
 }
 
 void CxSkinButton::DrawItem(platform::Painter& painter) const {
-  platform::WindowSystem& system = m_owner.GetWindowSystem();
-  Rect caption{m_rect.left + 2, m_rect.top, m_rect.right - 2, m_rect.bottom};
-  if (!m_enabled) {
+  platform::WindowSystem& system = owner_.GetWindowSystem();
+  Rect caption{rect_.left + 2, rect_.top, rect_.right - 2, rect_.bottom};
+  if (!enabled_) {
     DrawFace(painter, m_imgNormal);
     // Embossed: a highlight line with the grey text one pixel up and left of it.
     DrawCaption(painter, caption, system.GetSystemColour(SystemColour::kButtonHighlight));
     DrawCaption(painter, caption.Offset(-1, -1), system.GetSystemColour(SystemColour::kGrayText));
     return;
   }
-  if (m_pushed) {
+  if (pushed_) {
     DrawFace(painter, m_imgDown);
     caption = caption.Offset(1, 1);
   } else if (m_hovering && !m_imgNormal.empty() && !m_imgOver.empty()) {
@@ -94,30 +94,29 @@ void CxSkinButton::DrawItem(platform::Painter& painter) const {
 
 void CxSkinButton::DrawFace(platform::Painter& painter, const Bitmap& face) const {
   if (face.empty()) {
-    painter.Fill(m_rect, m_owner.GetWindowSystem().GetSystemColour(SystemColour::kButtonFace));
+    painter.Fill(rect_, owner_.GetWindowSystem().GetSystemColour(SystemColour::kButtonFace));
     return;
   }
   if (m_drawMode == SkinDrawMode::kStretch) {
-    painter.DrawBitmap(face, Rect{0, 0, face.width, face.height}, m_rect);
+    painter.DrawBitmap(face, Rect{0, 0, face.width, face.height}, rect_);
     return;
   }
   // Outside a smaller face the button paints nothing: what lies beneath shows.
-  const platform::Size size{std::min(m_rect.Width(), face.width),
-                            std::min(m_rect.Height(), face.height)};
-  painter.DrawBitmap(face, Rect::FromSize({}, size),
-                     Rect::FromSize({m_rect.left, m_rect.top}, size));
+  const platform::Size size{std::min(rect_.Width(), face.width),
+                            std::min(rect_.Height(), face.height)};
+  painter.DrawBitmap(face, Rect::FromSize({}, size), Rect::FromSize({rect_.left, rect_.top}, size));
 }
 
 void CxSkinButton::DrawCaption(platform::Painter& painter, const Rect& rect, Colour colour) const {
-  if (m_caption.empty()) return;
-  painter.DrawString(m_caption, rect, colour, platform::FontKind::kMenu,
+  if (caption_.empty()) return;
+  painter.DrawString(caption_, rect, colour, platform::FontKind::kMenu,
                      platform::TextAlign::kCentre);
 }
 
 void CxSkinButton::OnMouseMove(Point client) {
   if (m_pressedWithCapture && HasCapture()) {
     // Pressed: the pushed look follows the pointer on and off the button.
-    SetPushed(m_rect.Contains(client));
+    SetPushed(rect_.Contains(client));
     return;
   }
   if (!m_hovering) {
@@ -128,7 +127,7 @@ void CxSkinButton::OnMouseMove(Point client) {
 
 void CxSkinButton::OnLButtonDown(Point) {
   m_hovering = false;
-  m_owner.SetCapture(*this);
+  owner_.SetCapture(*this);
   SetPushed(true);
   m_pressedWithCapture = true;
 }
@@ -139,7 +138,7 @@ void CxSkinButton::OnLButtonUp(Point client) {
   ReleaseCapture();
   SetPushed(false);
   // Released off the button: no click.
-  if (m_rect.Contains(client)) OnClicked();
+  if (rect_.Contains(client)) OnClicked();
 }
 
 void CxSkinButton::OnMouseLeave() {
@@ -154,22 +153,22 @@ void CxSkinButton::OnKillFocus() {
 }
 
 void CxSkinButton::SetPushed(bool pushed) {
-  if (m_pushed == pushed) return;
-  m_pushed = pushed;
+  if (pushed_ == pushed) return;
+  pushed_ = pushed;
   Invalidate();
 }
 
-bool CxSkinButton::HasCapture() const { return m_owner.GetCapture() == this; }
+bool CxSkinButton::HasCapture() const { return owner_.GetCapture() == this; }
 
-void CxSkinButton::ReleaseCapture() { m_owner.ReleaseCapture(); }
+void CxSkinButton::ReleaseCapture() { owner_.ReleaseCapture(); }
 
 void CxSkinButton::OnClicked() {
   // Only a web address goes to the player's browser: an empty link, "_blank", a relative
   // address or a file or other scheme would make the system open something else.
-  if (IsBrowsableAddress(m_linkAddress)) m_owner.GetWindowSystem().OpenInBrowser(m_linkAddress);
-  m_owner.NotifyClicked(m_controlId);
+  if (IsBrowsableAddress(m_linkAddress)) owner_.GetWindowSystem().OpenInBrowser(m_linkAddress);
+  owner_.NotifyClicked(control_id_);
 }
 
-void CxSkinButton::Invalidate() const { m_owner.GetWindow().Invalidate(m_rect); }
+void CxSkinButton::Invalidate() const { owner_.GetWindow().Invalidate(rect_); }
 
 }  // namespace launcher

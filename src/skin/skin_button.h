@@ -41,20 +41,20 @@ class CxSkinButton {
   void SetEntryIndex(int index) { m_entryIndex = index; }
   int GetEntryIndex() const { return m_entryIndex; }
   void SetWindowText(const std::string& caption);
-  const std::string& GetWindowText() const { return m_caption; }
+  const std::string& GetWindowText() const { return caption_; }
   void EnableWindow(bool enabled);
-  bool IsWindowEnabled() const { return m_enabled; }
+  bool IsWindowEnabled() const { return enabled_; }
   // A hidden button is neither drawn nor hit, and shows no tooltip.
   void ShowWindow(bool visible);
-  bool IsWindowVisible() const { return m_visible; }
+  bool IsWindowVisible() const { return visible_; }
   // To a new place in the client area; its tooltip follows.
   void MoveWindow(const platform::Rect& rect);
 
-  int GetDlgCtrlID() const { return m_controlId; }
-  const platform::Rect& GetRect() const { return m_rect; }
+  int GetDlgCtrlID() const { return control_id_; }
+  const platform::Rect& GetRect() const { return rect_; }
   bool IsHovering() const { return m_hovering; }
   // The pushed look: pressed with the pointer over the button.
-  bool IsPushed() const { return m_pushed; }
+  bool IsPushed() const { return pushed_; }
 
   void DrawItem(platform::Painter& painter) const;
 
@@ -76,22 +76,22 @@ class CxSkinButton {
   void Invalidate() const;
   void UpdateTooltip() const;
 
-  SkinControls& m_owner;
-  const int m_controlId;
-  const int m_toolId;
-  platform::Rect m_rect;
-  std::string m_tipText;
+  SkinControls& owner_;
+  const int control_id_;
+  const int tool_id_;
+  platform::Rect rect_;
+  std::string tip_text_;
   std::string m_linkAddress;
   bool m_hovering = false;
   bool m_pressedWithCapture = false;
-  bool m_pushed = false;
-  bool m_enabled = true;
-  bool m_visible = true;
+  bool pushed_ = false;
+  bool enabled_ = true;
+  bool visible_ = true;
   Bitmap m_imgNormal;  // the disabled face as well
   Bitmap m_imgDown;
   Bitmap m_imgOver;
   platform::Colour m_captionColour;
-  std::string m_caption;
+  std::string caption_;
   uint8_t m_tag = 0;
   SkinDrawMode m_drawMode = SkinDrawMode::kStretch;
   int m_entryIndex = 0;

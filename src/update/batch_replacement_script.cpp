@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "util/file_name.h"
+
 namespace launcher {
 namespace {
 
@@ -12,8 +14,7 @@ bool Quotable(const std::string& path) {
   });
 }
 
-// Backslashes are doubled as the script has always written them; cmd reads the doubled
-// separators as one.
+// Backslashes are doubled; cmd reads the doubled separators as one.
 std::string Escaped(const std::string& path) {
   std::string escaped;
   for (char c : path) {
@@ -34,7 +35,7 @@ std::string BatchReplacementScript::BackupName() const { return "Launcher_back_u
 std::optional<std::string> BatchReplacementScript::Text(const std::string& executable,
                                                         const std::string& download) const {
   if (!Quotable(executable) || !Quotable(download)) return std::nullopt;
-  const std::string file_name = executable.substr(executable.rfind('\\') + 1);
+  const std::string file_name(FileNameOf(executable, "\\"));
   std::string text = "@ping 127.0.0.1 -n 2 -w 1000 > nul \n";
   text += "rename " + Quoted(executable) + " " + Quoted(BackupName()) + "\n";
   text += "rename  " + Quoted(download) + " " + Quoted(file_name) + "\n";

@@ -46,24 +46,24 @@ class HttpFileFetcher::FileSink : public platform::HttpBodySink {
 
 HttpFileFetcher::HttpFileFetcher(const platform::Services& services, std::string url,
                                  std::string target, uint64_t max_bytes)
-    : m_services(services),
-      m_url(std::move(url)),
-      m_target(std::move(target)),
-      m_maxBytes(max_bytes) {}
+    : services_(services),
+      url_(std::move(url)),
+      target_(std::move(target)),
+      max_bytes_(max_bytes) {}
 
 bool HttpFileFetcher::Fetch() {
-  if (m_done) return true;
-  if (m_url.empty() || m_target.empty()) return false;
-  FileSink sink(m_services.files, m_target, m_maxBytes);
-  const platform::HttpResult result = m_services.http.Get({m_url, /*reload=*/true}, sink);
+  if (done_) return true;
+  if (url_.empty() || target_.empty()) return false;
+  FileSink sink(services_.files, target_, max_bytes_);
+  const platform::HttpResult result = services_.http.Get({url_, /*reload=*/true}, sink);
   const bool completed = result.outcome == platform::HttpResult::Outcome::kCompleted;
   // Finish runs in every case, so the file is closed before it may be removed.
   const bool stored = sink.Finish() && completed;
   if (!stored) {
-    if (sink.created()) m_services.files.Remove(m_target);
+    if (sink.created()) services_.files.Remove(target_);
     return false;
   }
-  m_done = true;
+  done_ = true;
   return true;
 }
 

@@ -18,17 +18,14 @@ class HttpFileFetcher {
   // Whether the whole body was stored; once it has been, later calls succeed at once.
   bool Fetch();
 
-  const std::string& url() const { return m_url; }
-  const std::string& target() const { return m_target; }
-
  private:
   class FileSink;
 
-  platform::Services m_services;
-  std::string m_url;
-  std::string m_target;
-  uint64_t m_maxBytes;
-  bool m_done = false;
+  platform::Services services_;
+  std::string url_;
+  std::string target_;
+  uint64_t max_bytes_;
+  bool done_ = false;
 };
 
 }  // namespace launcher

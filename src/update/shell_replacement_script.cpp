@@ -1,5 +1,7 @@
 #include "update/shell_replacement_script.h"
 
+#include "util/file_name.h"
+
 namespace launcher {
 namespace {
 
@@ -25,13 +27,8 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
 }
 
-std::string FileNameOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 bool Writable(const std::string& path) {
-  return !path.empty() && path.find('\0') == std::string::npos && !FileNameOf(path).empty();
+  return !path.empty() && path.find('\0') == std::string::npos && !FileNameOf(path, "/").empty();
 }
 
 }  // namespace
@@ -44,7 +41,8 @@ std::optional<std::string> ShellReplacementScript::Text(const std::string& execu
                                                         const std::string& download) const {
   if (!Writable(executable) || !Writable(download)) return std::nullopt;
   const std::string backup = SingleQuoted(FolderOf(executable) + BackupName());
-  const std::string replaced = SingleQuoted(FolderOf(download) + FileNameOf(executable));
+  const std::string replaced =
+      SingleQuoted(FolderOf(download) + std::string(FileNameOf(executable, "/")));
   std::string text = "#!/bin/sh\n";
   text += "sleep 1\n";
   text += "mv -f -- " + SingleQuoted(executable) + " " + backup + "\n";

@@ -8,6 +8,7 @@
 #include "platform/replacement_script.h"
 #include "update/http_file_fetcher.h"
 #include "update/update_text.h"
+#include "util/file_name.h"
 
 namespace launcher {
 namespace {
@@ -77,7 +78,7 @@ struct UpdateChecker::Run {
   // The file in the working directory that receives a download of `path`.
   std::string TargetFor(const std::string& path, std::string_view suffix = {}) const {
     return services.files.Join(checker.m_workDir,
-                               tick + LastPathComponent(path) + std::string(suffix));
+                               tick + std::string(FileNameOf(path)) + std::string(suffix));
   }
 
   // UPD_UP_TO_DATE once the line is read, else the code of the failed step.
@@ -104,7 +105,7 @@ struct UpdateChecker::Run {
     HttpFileFetcher fetcher(services, url, target, kMaxExecutableBytes);
     if (!fetcher.Fetch()) return false;
     const platform::UpdateSignatureSource source{
-        checker.m_updatePublicKey,
+        checker.update_public_key_,
         [this, &url](std::string_view suffix) { return FetchCompanion(url, suffix); }};
     if (services.signing.VerifyUpdate(target, source)) return true;
     services.files.Remove(target);
@@ -133,8 +134,8 @@ UpdateChecker::UpdateChecker(const platform::Services& services, std::string loc
       m_localVersion(std::move(local_version)),
       m_port(port),
       m_workDir(services.files.CurrentDirectory()),
-      m_updatePublicKey(std::move(update_public_key)),
-      m_services(services) {}
+      update_public_key_(std::move(update_public_key)),
+      services_(services) {}
 
 UpdateChecker::UpdateChecker(const platform::Services& services, const GlobalSettings& settings)
     : UpdateChecker(services, settings.version, settings.server, settings.port, settings.versionUrl,
@@ -142,8 +143,8 @@ UpdateChecker::UpdateChecker(const platform::Services& services, const GlobalSet
 
 UpdateCheckReport UpdateChecker::Check(UpdateScope scope) const {
   // Both downloads of one run are named after the same tick, written as a signed number.
-  const Run run{*this, m_services,
-                std::to_string(static_cast<int32_t>(m_services.processes.TickCount()))};
+  const Run run{*this, services_,
+                std::to_string(static_cast<int32_t>(services_.processes.TickCount()))};
   UpdateCheckReport report;
   report.result = run.FetchVersionLine(report.remote_version);
   if (report.result != UPD_UP_TO_DATE) return report;
@@ -161,7 +162,7 @@ UpdateCheckReport UpdateChecker::Check(UpdateScope scope) const {
 }
 
 void UpdateChecker::Install(UpdateCheckReport& report) const {
-  if (StartReplacement(m_services, report.download)) {
+  if (StartReplacement(services_, report.download)) {
     report.replacement_started = true;
   } else {
     report.result = UPD_SCRIPT_CREATE_FAILED;

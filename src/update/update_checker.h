@@ -47,18 +47,25 @@ class UpdateChecker {
   // working directory and starts it (replacement_started), or gives UPD_SCRIPT_CREATE_FAILED.
   void Install(UpdateCheckReport& report) const;
 
+  const std::string& version_path() const { return m_versionPath; }
+  const std::string& exe_path() const { return m_exePath; }
+  const std::string& server() const { return m_server; }
+  const std::string& local_version() const { return m_localVersion; }
+  int port() const { return m_port; }
+  const std::string& work_dir() const { return m_workDir; }
+  const std::string& update_public_key() const { return update_public_key_; }
+
+ private:
+  struct Run;
+
   const std::string m_versionPath;
   const std::string m_exePath;
   const std::string m_server;
   const std::string m_localVersion;
   const int m_port;
   const std::string m_workDir;  // read at construction
-  const std::string m_updatePublicKey;
-
- private:
-  struct Run;
-
-  platform::Services m_services;
+  const std::string update_public_key_;
+  platform::Services services_;
 };
 
 }  // namespace launcher

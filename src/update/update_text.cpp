@@ -1,7 +1,8 @@
 #include "update/update_text.h"
 
-#include <climits>
 #include <vector>
+
+#include "util/leading_int.h"
 
 namespace launcher {
 namespace {
@@ -14,25 +15,6 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     if (c != prefix[i]) return false;
   }
   return true;
-}
-
-bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-// atoi's reading: blanks, an optional sign, digits up to the first other character.
-int ReadInt(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && IsCSpace(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  long long value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    value = value * 10 + (text[i] - '0');
-    if (value > static_cast<long long>(INT_MAX) + 1) break;
-  }
-  if (negative) value = -value;
-  if (value > INT_MAX) return INT_MAX;
-  if (value < INT_MIN) return INT_MIN;
-  return static_cast<int>(value);
 }
 
 // The first `count` pieces between dots, as strtok gives them.
@@ -62,16 +44,11 @@ std::string BuildServerUrl(std::string_view host, int port, std::string_view pat
   return url;
 }
 
-std::string LastPathComponent(std::string_view path) {
-  const size_t separator = path.find_last_of("/\\");
-  return std::string(separator == std::string_view::npos ? path : path.substr(separator + 1));
-}
-
 VersionPair ParseVersionPair(std::string_view text) {
   const std::vector<std::string_view> pieces = DotPieces(text, 2);
   VersionPair pair;
-  if (!pieces.empty()) pair.major = ReadInt(pieces[0]);
-  if (pieces.size() > 1) pair.minor = ReadInt(pieces[1]);
+  if (!pieces.empty()) pair.major = ParseLeadingInt(pieces[0]);
+  if (pieces.size() > 1) pair.minor = ParseLeadingInt(pieces[1]);
   return pair;
 }
 

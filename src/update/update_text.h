@@ -14,9 +14,6 @@ struct VersionPair {
 // "https://", in any case) is used unchanged. An empty host gives an empty address.
 std::string BuildServerUrl(std::string_view host, int port, std::string_view path);
 
-// The text after the last "/" or "\", or the whole path when it has neither.
-std::string LastPathComponent(std::string_view path);
-
 // The first two dot-separated numbers of a version text, 0 for each one missing. Runs of dots
 // count as one; each number is read like atoi, saturating instead of overflowing.
 VersionPair ParseVersionPair(std::string_view text);

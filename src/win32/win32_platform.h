@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/services.h"
+#include "update/batch_replacement_script.h"
 #include "win32/advapi_md5.h"
 #include "win32/authenticode_code_signing.h"
 #include "win32/code_page_text_codec.h"
@@ -13,7 +14,6 @@
 #include "win32/win32_process_control.h"
 #include "win32/wininet_http_client.h"
 #include "win32/wininet_url_cache.h"
-#include "update/batch_replacement_script.h"
 
 namespace launcher::platform::win32_backend {
 
@@ -25,8 +25,16 @@ class Win32Platform {
   Win32Platform& operator=(const Win32Platform&) = delete;
 
   Services services() {
-    return {files_,     http_,   processes_, md5_,  signing_,
-            shortcuts_, images_, messages_,  text_, update_script_};
+    return {.files = files_,
+            .http = http_,
+            .processes = processes_,
+            .md5 = md5_,
+            .signing = signing_,
+            .shortcuts = shortcuts_,
+            .images = images_,
+            .messages = messages_,
+            .text = text_,
+            .update_script = update_script_};
   }
   UrlCache& url_cache() { return url_cache_; }
 

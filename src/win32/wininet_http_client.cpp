@@ -20,7 +20,7 @@ constexpr DWORD_PTR kContext = 1;
 constexpr DWORD kApiFlags = INTERNET_FLAG_TRANSFER_ASCII;
 constexpr DWORD kDownloadFlags =
     INTERNET_FLAG_RELOAD | INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_TRANSFER_BINARY;
-// Reads of up to 1023 bytes, as the client has always read.
+// Reads of up to 1023 bytes at a time.
 constexpr DWORD kReadChunk = 1023;
 
 HttpResult Failure(const char* reason, int status = 0) {

@@ -9,13 +9,13 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
-#include "package/launcher_config.h"
 #include "linux/linux_platform.h"
+#include "package/launcher_config.h"
 #include "support/demo_platform_process.h"
+#include "support/fake/fake_window_system.h"
 #include "support/json_document.h"
 #include "support/launcher_tool_run.h"
 #include "support/temp_dir.h"
-#include "support/fake/fake_window_system.h"
 #include "update/update_checker.h"
 #include "update/update_worker.h"
 
@@ -127,9 +127,7 @@ class UpdateIntegrationTest : public ::testing::Test {
   // The real Linux services, seen from the copy running in the working directory.
   static platform::Services ClientServices(LinuxPlatform& linux_platform, ClientFileSystem& files,
                                            RecordedExit& processes) {
-    const platform::Services real = linux_platform.services();
-    return {files,          real.http,   processes,     real.md5,  real.signing,
-            real.shortcuts, real.images, real.messages, real.text, real.update_script};
+    return platform::WithParts(linux_platform.services(), files, processes);
   }
 
   // The [global] settings packed into the running copy.

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "linux/openssl_md5.h"
-#include "platform_api/ccommon.h"
-#include "platform_api/utf8_to_oem.h"
+#include "platform_api/md5_hex.h"
+#include "platform_api/web_text.h"
 
 namespace launcher {
 namespace {
@@ -26,17 +26,15 @@ TEST(Md5HexTest, GivesThirtyTwoLowerCaseDigitsOfTheStandardDigest) {
       {"玩家", "069a4b89ae4e24f7718e5df99e80b75d"},
   };
   platform::linux_backend::OpenSslMd5 md5;
-  Ccommon common(md5);
   for (const DigestCase& c : cases) {
-    EXPECT_EQ(common.Md5Hex(c.text), c.hex) << "text: " << c.text;
+    EXPECT_EQ(Md5Hex(md5, c.text), c.hex) << "text: " << c.text;
   }
 }
 
 TEST(Md5HexTest, EachCallKeepsItsOwnText) {
   platform::linux_backend::OpenSslMd5 md5;
-  Ccommon common(md5);
-  const std::string first = common.Md5Hex("a");
-  const std::string second = common.Md5Hex("abc");
+  const std::string first = Md5Hex(md5, "a");
+  const std::string second = Md5Hex(md5, "abc");
   EXPECT_EQ(first, "0cc175b9c0f1b6a831c399e269772661");
   EXPECT_EQ(second, "900150983cd24fb0d6963f7d28e17f72");
 }
@@ -48,7 +46,7 @@ struct CleanUpCase {
   std::string expected;
 };
 
-TEST(Utf8ToOemTest, KeepsValidUtf8AndCutsAtACharacterBoundary) {
+TEST(CleanWebTextTest, KeepsValidUtf8AndCutsAtACharacterBoundary) {
   const std::string replacement = "\xEF\xBF\xBD";
   const CleanUpCase cases[] = {
       {"ascii fits", "player", 256, "player"},
@@ -70,7 +68,7 @@ TEST(Utf8ToOemTest, KeepsValidUtf8AndCutsAtACharacterBoundary) {
       {"no buffer at all", "abc", 0, ""},
   };
   for (const CleanUpCase& c : cases) {
-    EXPECT_EQ(Utf8ToOem(c.text, c.output_size), c.expected) << c.name;
+    EXPECT_EQ(CleanWebText(c.text, c.output_size), c.expected) << c.name;
   }
 }
 

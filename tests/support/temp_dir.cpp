@@ -7,6 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "util/whole_file.h"
+
 namespace launcher::testing {
 
 // create_directory makes the folder only when no such name exists, so a fresh name is ours
@@ -42,9 +44,7 @@ std::string ReadFileText(const std::filesystem::path& path) {
 }
 
 void WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
+  WriteWholeFile(path, {bytes});
 }
 
 void WriteFileText(const std::filesystem::path& path, const std::string& text) {

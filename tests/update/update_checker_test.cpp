@@ -46,13 +46,6 @@ struct UpdateWorld {
 
 class UpdateCheckerTest : public ::testing::Test, protected UpdateWorld {};
 
-// The same services with one part swapped for a test's own.
-platform::Services WithParts(const platform::Services& base, platform::FileSystem& files,
-                             platform::CodeSigning& signing) {
-  return {files,          base.http,   base.processes, base.md5,  signing,
-          base.shortcuts, base.images, base.messages,  base.text, base.update_script};
-}
-
 // Every way a check can end, with what it leaves in the fake file system.
 TEST_F(UpdateCheckerTest, EachOutcomeGivesItsCodeAndLeavesOnlyWhatItShould) {
   struct Scenario {
@@ -181,7 +174,7 @@ TEST_F(UpdateCheckerTest, DownloadsAreNamedAfterTheTickAsASignedNumber) {
 TEST_F(UpdateCheckerTest, DownloadsGoWhereTheWorkingDirectoryWasAndTheScriptWhereItIsNow) {
   PublishNewerExecutable();
   const UpdateChecker checker = MakeChecker();
-  EXPECT_EQ(checker.m_workDir, "/work");
+  EXPECT_EQ(checker.work_dir(), "/work");
   fake.files.set_current_directory("/moved");
 
   checker.Check(UpdateScope::kInstall);
@@ -282,12 +275,12 @@ TEST_F(UpdateCheckerTest, TakesItsSettingsFromTheConfiguration) {
   settings.exeUrl = "/e";
   settings.updatePublicKey = "KEY";
   const UpdateChecker checker(fake.services(), settings);
-  EXPECT_EQ(checker.m_localVersion, "3.1");
-  EXPECT_EQ(checker.m_server, "HTTP://cfg.test");
-  EXPECT_EQ(checker.m_port, 80);
-  EXPECT_EQ(checker.m_versionPath, "/v");
-  EXPECT_EQ(checker.m_exePath, "/e");
-  EXPECT_EQ(checker.m_updatePublicKey, "KEY");
+  EXPECT_EQ(checker.local_version(), "3.1");
+  EXPECT_EQ(checker.server(), "HTTP://cfg.test");
+  EXPECT_EQ(checker.port(), 80);
+  EXPECT_EQ(checker.version_path(), "/v");
+  EXPECT_EQ(checker.exe_path(), "/e");
+  EXPECT_EQ(checker.update_public_key(), "KEY");
 
   checker.Check(UpdateScope::kCompareOnly);
   EXPECT_EQ(fake.http.requested_urls(), std::vector<std::string>{"HTTP://cfg.test:80/v"});

@@ -34,25 +34,6 @@ TEST(BuildServerUrlTest, PutsTheSchemeOnlyWhereItIsMissing) {
   }
 }
 
-TEST(LastPathComponentTest, TakesTheTextAfterTheLastSeparatorOfEitherKind) {
-  struct Case {
-    const char* path;
-    const char* expected;
-  };
-  const Case cases[] = {
-      {"/update/version.txt", "version.txt"},
-      {"\\dir\\Launcher.exe", "Launcher.exe"},
-      {"/a\\b/c\\d.exe", "d.exe"},
-      {"plain.txt", "plain.txt"},
-      {"/dir/", ""},
-      {"", ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.path);
-    EXPECT_EQ(LastPathComponent(c.path), c.expected);
-  }
-}
-
 TEST(ParseVersionPairTest, ReadsTwoNumbersLikeStrtokAndAtoi) {
   struct Case {
     std::string text;

@@ -26,11 +26,7 @@ class RecordingMessageBoxes : public MessageBoxes {
 
 class PackedClient : public ::testing::Test {
  protected:
-  Services services() {
-    const Services real = platform_.services();
-    return {real.files,     real.http,   real.processes, real.md5,  real.signing,
-            real.shortcuts, real.images, messages_,      real.text, real.update_script};
-  }
+  Services services() { return WithParts(platform_.services(), messages_); }
   static std::string Client(const std::string& name) {
     return launcher::testing::FromHostPath(
                launcher::testing::RequiredEnvironment("LAUNCHER_PACKED_CLIENTS")) +

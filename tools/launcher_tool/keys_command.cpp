@@ -11,6 +11,7 @@
 #include "commands.h"
 #include "linux/ed25519.h"
 #include "linux/posix_file_system.h"
+#include "util/write_all.h"
 
 namespace launcher::tool {
 
@@ -56,14 +57,7 @@ bool WriteFile(const std::string& path, const void* data, size_t size, mode_t mo
     *error = "cannot create " + path + ": " + Reason();
     return false;
   }
-  const auto* bytes = static_cast<const char*>(data);
-  size_t done = 0;
-  while (done < size) {
-    const ssize_t written = write(fd, bytes + done, size - done);
-    if (written <= 0) break;
-    done += static_cast<size_t>(written);
-  }
-  const bool ok = done == size;
+  const bool ok = WriteAll(fd, std::span(static_cast<const uint8_t*>(data), size));
   if (!ok) *error = "cannot write " + path + ": " + Reason();
   if (close(fd) != 0 && ok) {
     *error = "cannot write " + path + ": " + Reason();

@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "commands.h"
+#include "launcher_tool/zip_writer.h"
 #include "package/executable_layout.h"
 #include "package/package.h"
-#include "launcher_tool/zip_writer.h"
+#include "util/whole_file.h"
 
 namespace launcher::tool {
 namespace {
@@ -146,17 +147,6 @@ std::optional<std::vector<uint8_t>> BuildArchive(const std::vector<SkinFile>& fi
   return archive;
 }
 
-bool WriteParts(const fs::path& path, std::span<const uint8_t> executable,
-                std::span<const uint8_t> archive) {
-  std::ofstream stream(path, std::ios::binary | std::ios::trunc);
-  stream.write(reinterpret_cast<const char*>(executable.data()),
-               static_cast<std::streamsize>(executable.size()));
-  stream.write(reinterpret_cast<const char*>(archive.data()),
-               static_cast<std::streamsize>(archive.size()));
-  stream.close();
-  return static_cast<bool>(stream);
-}
-
 // Written beside OUT and renamed over it, so a failure never leaves half a client behind.
 bool WriteClient(const PackRequest& request, std::span<const uint8_t> executable,
                  std::span<const uint8_t> archive, Failure& failure) {
@@ -164,7 +154,7 @@ bool WriteClient(const PackRequest& request, std::span<const uint8_t> executable
   const fs::perms mode = fs::status(request.client, error).permissions();
   fs::path partial = request.out;
   partial += ".partial";
-  if (!error && WriteParts(partial, executable, archive)) {
+  if (!error && WriteWholeFile(partial, {executable, archive})) {
     fs::permissions(partial, mode, error);
     if (!error) fs::rename(partial, request.out, error);
     if (!error) return true;

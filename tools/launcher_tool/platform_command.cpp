@@ -32,11 +32,6 @@ class RecordingHttpClient : public platform::HttpClient {
   std::vector<std::string> urls_;
 };
 
-platform::Services WithHttp(const platform::Services& base, platform::HttpClient& http) {
-  return {base.files,     http,        base.processes, base.md5,  base.signing,
-          base.shortcuts, base.images, base.messages,  base.text, base.update_script};
-}
-
 // The result, or null; why there is none goes to stderr for the publisher.
 Json::Value ResultToJson(const char* request, const std::optional<std::string>& result,
                          const PlatformApiClient& client) {
@@ -55,7 +50,7 @@ int RunPlatform(Arguments arguments) {
   ToolPlatform platform;
   const platform::Services base = platform.services();
   RecordingHttpClient http(base.http);
-  platform::Services services = WithHttp(base, http);
+  platform::Services services = platform::WithParts(base, http);
   const std::unique_ptr<LauncherConfig> config =
       OpenPackagedClient("platform", arguments[0], services);
   if (!config) return 1;

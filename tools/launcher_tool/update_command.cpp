@@ -16,7 +16,7 @@ namespace {
 
 Json::Value ReportToJson(const UpdateChecker& checker, const UpdateCheckReport& report) {
   Json::Value json(Json::objectValue);
-  json["local"] = checker.m_localVersion;
+  json["local"] = checker.local_version();
   json["remote"] = report.remote_version ? Json::Value(*report.remote_version) : Json::Value();
   json["newer"] = report.newer;
   json["result"] = report.result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/services.h"
 #include "support/fake/failing_services.h"
 #include "support/fake/fake_code_signing.h"
 #include "support/fake/fake_file_system.h"
@@ -8,7 +9,6 @@
 #include "support/fake/fake_process_control.h"
 #include "support/fake/fake_replacement_script.h"
 #include "support/fake/fake_shortcuts.h"
-#include "platform/services.h"
 
 namespace launcher::platform::fake {
 
@@ -33,8 +33,16 @@ struct FakePlatform {
   const ReplacementScript* update_script = &fake_update_script;
 
   Services services() {
-    return {files,     http,    processes, *md5,  signing,
-            shortcuts, *images, messages,  *text, *update_script};
+    return {.files = files,
+            .http = http,
+            .processes = processes,
+            .md5 = *md5,
+            .signing = signing,
+            .shortcuts = shortcuts,
+            .images = *images,
+            .messages = messages,
+            .text = *text,
+            .update_script = *update_script};
   }
 };
 

@@ -1,4 +1,4 @@
-#include "platform_api/utf8_to_oem.h"
+#include "platform_api/web_text.h"
 
 #include "package/utf8_text.h"
 
@@ -34,7 +34,7 @@ std::string ReplaceMalformed(std::string_view text) {
 
 }  // namespace
 
-std::string Utf8ToOem(std::string_view text, size_t output_size) {
+std::string CleanWebText(std::string_view text, size_t output_size) {
   if (output_size == 0) return {};
   const std::string clean = ReplaceMalformed(text.substr(0, text.find('\0')));
   return std::string(CutUtf8(clean, output_size - 1));
