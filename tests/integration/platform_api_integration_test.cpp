@@ -132,6 +132,8 @@ TEST(DemoPlatformTest, ServesItsPagesAndUpdateFiles) {
       {"/game/play?user=demo&skey=42&t=1", 200, "<html"},
       {"/gm/chat", 200, "<html"},
       {"/forum.html", 200, "<html"},
+      {"/frame.html", 200, "<iframe id=\"login\" src=\"/login.html?in=frame\""},
+      {"/report.js", 200, "window.demoReport"},
       {"/update/version.txt", 200, "1.2\r\n"},
       {"/update/launcher", 200, "new executable"},
       {"/update/launcher.sig", 404, ""},
