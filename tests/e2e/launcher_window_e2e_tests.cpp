@@ -440,8 +440,12 @@ TEST_F(LauncherWindowTest, LoginPageBecomesVisibleOnlyOnceLoaded) {
   EXPECT_TRUE(Near(meanwhile.At(origin.x + middle.x, origin.y + middle.y), skin_middle));
 
   EXPECT_TRUE(LoginPageShown());
-  EXPECT_TRUE(AwaitPlace("/login.html", "top", "enter").has_value())
-      << "the page was laid out at the html area's size";
+  // The page itself saw the area zero-sized while it loaded, then at its full size.
+  const std::optional<Json::Value> load = AwaitReport("load", "/login.html");
+  ASSERT_TRUE(load.has_value());
+  EXPECT_EQ((*load)["width"], "0");
+  EXPECT_EQ((*load)["height"], "0");
+  EXPECT_TRUE(AwaitPlace("/login.html", "top", "enter").has_value());
 }
 
 TEST_F(LauncherWindowTest, AddressOnTheCommandLineReplacesTheAreasUrl) {
@@ -460,8 +464,7 @@ TEST_F(LauncherWindowTest, PageSeesNoWindowExternalAndRightClickShowsNoMenu) {
   ASSERT_TRUE(Start()) << Err();
   const std::optional<Json::Value> load = AwaitReport("load", "/login.html");
   ASSERT_TRUE(load.has_value());
-  EXPECT_EQ((*load)["external"].asString().find("JsCallClient"), std::string::npos)
-      << (*load)["external"];
+  EXPECT_EQ((*load)["external"], "none");
   ASSERT_TRUE(LoginPageShown());
   const std::vector<XWindowId> before = display_.MappedTopLevels();
 
