@@ -24,6 +24,22 @@ constexpr Rect kBounds = {100, 100, 500, 400};
 
 Point OnScreen(Point client) { return {kBounds.left + client.x, kBounds.top + client.y}; }
 
+// Whether GTK believes the window of that role minimised.
+bool GtkSeesMinimised(const std::string& role) {
+  bool minimised = false;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* item = windows; item != nullptr; item = item->next) {
+    GtkWindow* window = GTK_WINDOW(item->data);
+    GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window));
+    const char* window_role = gtk_window_get_role(window);
+    if (gdk_window != nullptr && window_role != nullptr && role == window_role) {
+      minimised = (gdk_window_get_state(gdk_window) & GDK_WINDOW_STATE_ICONIFIED) != 0;
+    }
+  }
+  g_list_free(windows);
+  return minimised;
+}
+
 class PaintedWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -253,7 +269,9 @@ TEST_F(PaintedWindowTest, WindowManagerSeesRoleTitleOwnerAndShowStates) {
   EXPECT_NE(Session().Property(id_, "_NET_WM_STATE").find("_NET_WM_STATE_HIDDEN"),
             std::string::npos);
   window_->Show(platform::kSwRestore);
-  ASSERT_TRUE(PumpUntil([&] { return Session().IsOnScreen(id_); }));
+  // GTK, too, has to have seen the window come back: it maps a window again in the state it
+  // last knew, and would show it minimised.
+  ASSERT_TRUE(PumpUntil([&] { return Session().IsOnScreen(id_) && !GtkSeesMinimised("game"); }));
   window_->Show(platform::kSwHide);
   ASSERT_TRUE(PumpUntil([&] { return !Session().IsOnScreen(id_); }));
   window_->Show(platform::kSwShow);
