@@ -37,7 +37,7 @@ bool IsControlPath(const std::string& path) {
   return path == "/_fault" || path == "/_requests" || path == "/_log" || path == "/report";
 }
 
-// The page's ?delay=MS: nothing without one, none for a value that is no count of
+// The page's ?delay=MS: zero without one, nothing for a value that is no count of
 // milliseconds, and never more than a slow reply's wait.
 std::optional<std::chrono::milliseconds> PageDelay(const httplib::Request& request) {
   if (!request.has_param("delay")) return std::chrono::milliseconds(0);
