@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "package/launcher_config.h"
 #include "linux/linux_platform.h"
+#include "package/launcher_config.h"
 #include "platform_api/platform_api_client.h"
 #include "support/demo_platform_process.h"
 #include "support/demo_settings.h"
