@@ -1,6 +1,6 @@
 // Tells the demo platform what this page saw (GET /_log lists the reports), so that a test
 // reads a page's behaviour from the server: what window.external offers, the page's size and
-// where its controls lie, and each thing that happened. A report goes out before the page goes
+// where its controls lie, and each thing that happened (right clicks, keys, the page's own). A report goes out before the page goes
 // on (a synchronous request), so none is lost to a navigation or a window that closes next.
 (function () {
   "use strict";
@@ -71,5 +71,8 @@
   });
   document.addEventListener("contextmenu", function (event) {
     report("contextmenu", {x: event.clientX, y: event.clientY});
+  });
+  document.addEventListener("keydown", function (event) {
+    report("keydown", {key: event.key, ctrl: event.ctrlKey, shift: event.shiftKey});
   });
 })();

@@ -476,6 +476,28 @@ TEST_F(LauncherWindowTest, PageSeesNoWindowExternalAndRightClickShowsNoMenu) {
       << "a menu came up";
 }
 
+// F1 to F12 stop at the window; Escape and Enter go on to the page and close nothing.
+TEST_F(LauncherWindowTest, FunctionKeysStopAtTheWindowAndEscapeReachesThePage) {
+  ASSERT_TRUE(Start()) << Err();
+  ASSERT_TRUE(LoginPageShown());
+  const XRect area = HtmlArea();
+  ASSERT_TRUE(ClickAt(OnScreen({area.x + 5, area.y + 5})));
+
+  ASSERT_TRUE(display_.Keys("F5"));
+  ASSERT_TRUE(display_.Keys("Escape"));
+  // Keys arrive in order: once the page has Escape, F5 would have come before it.
+  ASSERT_TRUE(AwaitReport("keydown", "/login.html").has_value());
+  std::vector<std::string> keys;
+  int loads = 0;
+  for (const Json::Value& report : platform_.Reports()) {
+    if (report["event"] == "keydown") keys.push_back(report["key"].asString());
+    if (report["event"] == "load") ++loads;
+  }
+  EXPECT_EQ(keys, std::vector<std::string>{"Escape"});
+  EXPECT_EQ(loads, 1) << "the page was loaded again";
+  EXPECT_TRUE(StillRunning());
+}
+
 // ---------------------------------------------------------------------------------------------
 // The skin's buttons.
 
