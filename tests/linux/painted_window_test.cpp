@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -169,9 +170,16 @@ TEST_F(PaintedWindowTest, MouseComesAsWin32GivesIt) {
   events_.mouse.clear();
   ASSERT_TRUE(Session().MovePointer(OnScreen({460, 70}).x, OnScreen({460, 70}).y));
   ASSERT_TRUE(Session().MovePointer(OnScreen({100, 100}).x, OnScreen({100, 100}).y));
-  ASSERT_TRUE(PumpUntil([&] { return !events_.mouse.empty(); }));
-  EXPECT_EQ(events_.mouse.front().action, MouseAction::kMove);
-  EXPECT_EQ(events_.mouse.front().client, (Point{100, 100}));
+  // The step outside is heard only when it comes before the X server has ended the capture,
+  // and then only as the leave.
+  const auto first_move = [&] {
+    return std::find_if(
+        events_.mouse.begin(), events_.mouse.end(),
+        [](const platform::MouseEvent& event) { return event.action != MouseAction::kLeave; });
+  };
+  ASSERT_TRUE(PumpUntil([&] { return first_move() != events_.mouse.end(); }));
+  EXPECT_EQ(first_move()->action, MouseAction::kMove);
+  EXPECT_EQ(first_move()->client, (Point{100, 100}));
   ASSERT_TRUE(Session().MovePointer(5, 5));
   ASSERT_TRUE(PumpUntil([&] { return events_.mouse.back().action == MouseAction::kLeave; }));
 }
