@@ -91,7 +91,10 @@ bool CLauncherStandardDlg::OnBeforeNavigate(int control_id, const std::string& u
   if (control_id != kFirstHtmlAreaId) return false;
   // Ending: the first game address stands and nothing navigates any more.
   if (ending_) return true;
-  if (url.find(context_.config.GetGameHeader()) == std::string::npos) return false;
+  const std::string& game_header = context_.config.GetGameHeader();
+  // Every address holds an empty text: it would hand "about:blank", the area's first page, to
+  // the game window before any page is seen.
+  if (game_header.empty() || url.find(game_header) == std::string::npos) return false;
   context_.set_game_address(url);
   EndLauncher();
   return true;

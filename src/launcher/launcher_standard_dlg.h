@@ -41,9 +41,9 @@ class CLauncherStandardDlg final : public BrowserEventSink {
   // when a picture or a control could not be had: the controls made so far stay.
   bool OnInitDialog();
 
-  // The game-entry rule: an address containing `gameheader` (an empty one is in every
-  // address), in any frame, becomes the game address; the navigation is cancelled and the
-  // launcher ends.
+  // The game-entry rule: an address containing `gameheader`, in any frame, becomes the game
+  // address; the navigation is cancelled and the launcher ends. An empty `gameheader` never
+  // hands over.
   bool OnBeforeNavigate(int control_id, const std::string& url, bool main_frame) override;
   // The first real page makes every html area visible at the size of the last one.
   void OnDocumentComplete(int control_id, const std::string& url, bool main_frame) override;

@@ -69,11 +69,13 @@ class LauncherEndToEndTest : public ::testing::Test {
     return RunChild(options, kToolLimit);
   }
 
-  // The demo skin, less one entry when `missing` names it.
-  std::string Skin(const std::string& missing) {
+  // The demo skin, less one entry when `missing` names it, with `spoiled` (when it names one)
+  // holding bytes of no picture.
+  std::string Skin(const std::string& missing, const std::string& spoiled = "") {
     const fs::path skin = temp_.path() / "skin";
     fs::copy(DEMO_SKIN_DIR, skin, fs::copy_options::recursive);
     if (!missing.empty()) fs::remove(skin / missing);
+    if (!spoiled.empty()) WriteFileText(skin / spoiled, "no picture");
     return skin.string();
   }
 
@@ -103,6 +105,7 @@ struct FailureCase {
   std::string name;
   std::string missing;  // the skin entry left out; empty: the bare client, no package at all
   std::string text;
+  std::string spoiled = {};  // the skin entry that holds no picture; empty: none
 };
 
 void PrintTo(const FailureCase& test_case, std::ostream* out) { *out << test_case.name; }
@@ -112,8 +115,9 @@ class StartupMessageTest : public LauncherEndToEndTest,
 
 TEST_P(StartupMessageTest, ShowsTheMessageBoxAndEndsWhenItIsClosed) {
   const FailureCase& test_case = GetParam();
-  const std::string client =
-      test_case.missing.empty() ? std::string(LAUNCHER_BINARY) : Pack(Skin(test_case.missing));
+  const std::string client = test_case.missing.empty() && test_case.spoiled.empty()
+                                 ? std::string(LAUNCHER_BINARY)
+                                 : Pack(Skin(test_case.missing, test_case.spoiled));
   XvfbDisplay display;
   const std::string err_path = temp_ / "launcher.err";
   ChildProcess launcher({.argv = {client},
@@ -157,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
     Launcher, StartupMessageTest,
     ::testing::Values(FailureCase{"NoPackage", "", "没有附加配置文件,请打包配置文件"},
                       FailureCase{"NoConfiguration", "config/cg.txt", "读取ini文件失败"},
-                      FailureCase{"NoBackground", "config/main1.png", "读取图片失败"}),
+                      FailureCase{"NoBackground", "config/main1.png", "读取图片失败"},
+                      FailureCase{"UndecodableBackground", "", "读取图片失败", "config/main1.png"}),
     [](const ::testing::TestParamInfo<FailureCase>& case_info) { return case_info.param.name; });
 
 TEST_F(LauncherEndToEndTest, DemoClientRunsItsSpineAndPutsItsShortcutOnTheDesktop) {

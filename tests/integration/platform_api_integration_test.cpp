@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "package/launcher_config.h"
 #include "linux/linux_platform.h"
+#include "package/launcher_config.h"
 #include "platform_api/platform_api_client.h"
 #include "support/demo_platform_process.h"
 #include "support/demo_settings.h"
@@ -132,6 +132,8 @@ TEST(DemoPlatformTest, ServesItsPagesAndUpdateFiles) {
       {"/game/play?user=demo&skey=42&t=1", 200, "<html"},
       {"/gm/chat", 200, "<html"},
       {"/forum.html", 200, "<html"},
+      {"/frame.html", 200, "<iframe id=\"login\" src=\"/login.html?in=frame\""},
+      {"/report.js", 200, "window.demoReport"},
       {"/update/version.txt", 200, "1.2\r\n"},
       {"/update/launcher", 200, "new executable"},
       {"/update/launcher.sig", 404, ""},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,22 @@ using platform::WindowKind;
 constexpr Rect kBounds = {100, 100, 500, 400};
 
 Point OnScreen(Point client) { return {kBounds.left + client.x, kBounds.top + client.y}; }
+
+// Whether GTK believes the window of that role minimised.
+bool GtkSeesMinimised(const std::string& role) {
+  bool minimised = false;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* item = windows; item != nullptr; item = item->next) {
+    GtkWindow* window = GTK_WINDOW(item->data);
+    GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window));
+    const char* window_role = gtk_window_get_role(window);
+    if (gdk_window != nullptr && window_role != nullptr && role == window_role) {
+      minimised = (gdk_window_get_state(gdk_window) & GDK_WINDOW_STATE_ICONIFIED) != 0;
+    }
+  }
+  g_list_free(windows);
+  return minimised;
+}
 
 class PaintedWindowTest : public ::testing::Test {
  protected:
@@ -153,9 +170,16 @@ TEST_F(PaintedWindowTest, MouseComesAsWin32GivesIt) {
   events_.mouse.clear();
   ASSERT_TRUE(Session().MovePointer(OnScreen({460, 70}).x, OnScreen({460, 70}).y));
   ASSERT_TRUE(Session().MovePointer(OnScreen({100, 100}).x, OnScreen({100, 100}).y));
-  ASSERT_TRUE(PumpUntil([&] { return !events_.mouse.empty(); }));
-  EXPECT_EQ(events_.mouse.front().action, MouseAction::kMove);
-  EXPECT_EQ(events_.mouse.front().client, (Point{100, 100}));
+  // The step outside is heard only when it comes before the X server has ended the capture,
+  // and then only as the leave.
+  const auto first_move = [&] {
+    return std::find_if(
+        events_.mouse.begin(), events_.mouse.end(),
+        [](const platform::MouseEvent& event) { return event.action != MouseAction::kLeave; });
+  };
+  ASSERT_TRUE(PumpUntil([&] { return first_move() != events_.mouse.end(); }));
+  EXPECT_EQ(first_move()->action, MouseAction::kMove);
+  EXPECT_EQ(first_move()->client, (Point{100, 100}));
   ASSERT_TRUE(Session().MovePointer(5, 5));
   ASSERT_TRUE(PumpUntil([&] { return events_.mouse.back().action == MouseAction::kLeave; }));
 }
@@ -253,7 +277,9 @@ TEST_F(PaintedWindowTest, WindowManagerSeesRoleTitleOwnerAndShowStates) {
   EXPECT_NE(Session().Property(id_, "_NET_WM_STATE").find("_NET_WM_STATE_HIDDEN"),
             std::string::npos);
   window_->Show(platform::kSwRestore);
-  ASSERT_TRUE(PumpUntil([&] { return Session().IsOnScreen(id_); }));
+  // GTK, too, has to have seen the window come back: it maps a window again in the state it
+  // last knew, and would show it minimised.
+  ASSERT_TRUE(PumpUntil([&] { return Session().IsOnScreen(id_) && !GtkSeesMinimised("game"); }));
   window_->Show(platform::kSwHide);
   ASSERT_TRUE(PumpUntil([&] { return !Session().IsOnScreen(id_); }));
   window_->Show(platform::kSwShow);

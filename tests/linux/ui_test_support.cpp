@@ -80,15 +80,6 @@ void PumpFor(std::chrono::milliseconds span) {
   PumpUntil([] { return false; }, span);
 }
 
-bool Near(uint32_t colour, uint32_t expected, int tolerance) {
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const int a = static_cast<int>((colour >> shift) & 0xFF);
-    const int b = static_cast<int>((expected >> shift) & 0xFF);
-    if (std::abs(a - b) > tolerance) return false;
-  }
-  return true;
-}
-
 uint32_t AwaitPixel(Point screen, uint32_t colour, std::chrono::milliseconds limit) {
   uint32_t seen = 0;
   PumpUntil(

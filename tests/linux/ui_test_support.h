@@ -41,7 +41,6 @@ inline constexpr uint32_t kGreen = 0x00FF00;
 inline constexpr uint32_t kBlue = 0x0000FF;
 // Waits until the screen shows `colour` at the point; the last colour seen when it does not.
 uint32_t AwaitPixel(Point screen, uint32_t colour, std::chrono::milliseconds limit = 10s);
-bool Near(uint32_t colour, uint32_t expected, int tolerance = 8);
 
 // A picture of straight-alpha 0xAARRGGBB pixels, all `pixel`.
 Bitmap SolidBitmap(int width, int height, uint32_t pixel);

@@ -7,9 +7,22 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <sstream>
 #include <stdexcept>
+#include <utility>
 
 namespace launcher::testing {
+
+namespace {
+
+std::string GetControlPath(int port, const std::string& path) {
+  httplib::Client client("127.0.0.1", port);
+  auto result = client.Get(path);
+  if (!result || result->status != 200) throw std::runtime_error("could not read " + path);
+  return result->body;
+}
+
+}  // namespace
 
 DemoPlatformProcess::DemoPlatformProcess(const std::vector<std::string>& options) {
   int pipe_fds[2];
@@ -58,17 +71,28 @@ void DemoPlatformProcess::SetFault(const std::string& path, const std::string& k
 }
 
 std::vector<std::string> DemoPlatformProcess::Requests() const {
-  httplib::Client client("127.0.0.1", port_);
-  auto result = client.Get("/_requests");
-  if (!result || result->status != 200) throw std::runtime_error("could not read requests");
   Json::Value root;
   Json::Reader reader;
-  if (!reader.parse(result->body, root) || !root.isArray()) {
+  if (!reader.parse(GetControlPath(port_, "/_requests"), root) || !root.isArray()) {
     throw std::runtime_error("request list is not a JSON array");
   }
   std::vector<std::string> targets;
   for (const Json::Value& target : root) targets.push_back(target.asString());
   return targets;
+}
+
+std::vector<Json::Value> DemoPlatformProcess::Reports() const {
+  std::istringstream lines(GetControlPath(port_, "/_log"));
+  std::vector<Json::Value> reports;
+  Json::Reader reader;
+  for (std::string line; std::getline(lines, line);) {
+    Json::Value report;
+    if (!reader.parse(line, report) || !report.isObject()) {
+      throw std::runtime_error("a report is not a JSON object: " + line);
+    }
+    reports.push_back(std::move(report));
+  }
+  return reports;
 }
 
 }  // namespace launcher::testing

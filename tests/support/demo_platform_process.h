@@ -1,5 +1,6 @@
 #pragma once
 
+#include <json/json.h>
 #include <sys/types.h>
 
 #include <string>
@@ -24,6 +25,8 @@ class DemoPlatformProcess {
   void SetFault(const std::string& path, const std::string& kind) const;
   // Every request target (path and query, exactly as received) since the start, in order.
   std::vector<std::string> Requests() const;
+  // What the pages reported about themselves (GET /_log), in order: one object of fields each.
+  std::vector<Json::Value> Reports() const;
 
  private:
   pid_t pid_ = -1;

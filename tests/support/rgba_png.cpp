@@ -38,4 +38,23 @@ std::vector<uint8_t> SolidPng(int width, int height, uint32_t rgba) {
   return RgbaPng(width, height, std::vector<uint32_t>(static_cast<size_t>(width * height), argb));
 }
 
+RgbaPicture ReadRgbaPng(const std::filesystem::path& path) {
+  png_image image = {};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    throw std::runtime_error("cannot read " + path.string());
+  }
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+    throw std::runtime_error("cannot decode " + path.string());
+  }
+  RgbaPicture picture{static_cast<int>(image.width), static_cast<int>(image.height), {}};
+  for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+    picture.pixels.push_back(uint32_t{rgba[i + 3]} << 24 | uint32_t{rgba[i]} << 16 |
+                             uint32_t{rgba[i + 1]} << 8 | rgba[i + 2]);
+  }
+  return picture;
+}
+
 }  // namespace launcher::testing

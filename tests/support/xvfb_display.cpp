@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -89,6 +90,15 @@ void Stop(std::unique_ptr<ChildProcess>& process) {
 }
 
 }  // namespace
+
+bool Near(uint32_t colour, uint32_t expected, int tolerance) {
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const int a = static_cast<int>((colour >> shift) & 0xFF);
+    const int b = static_cast<int>((expected >> shift) & 0xFF);
+    if (std::abs(a - b) > tolerance) return false;
+  }
+  return true;
+}
 
 bool WaitFor(const std::function<bool()>& done, milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -176,6 +186,57 @@ Screenshot XvfbDisplay::Capture() const {
   return shot;
 }
 
+XWindowId XvfbDisplay::ShowBackdrop(uint32_t colour) {
+  const int screen = DefaultScreen(connection_);
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  // The default visual is 24-bit TrueColor: the pixel value is the colour.
+  attributes.background_pixel = colour;
+  const Window backdrop =
+      XCreateWindow(connection_, DefaultRootWindow(connection_), 0, 0,
+                    static_cast<unsigned>(DisplayWidth(connection_, screen)),
+                    static_cast<unsigned>(DisplayHeight(connection_, screen)), 0, CopyFromParent,
+                    InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+  XMapWindow(connection_, backdrop);
+  XLowerWindow(connection_, backdrop);
+  XSync(connection_, False);
+  return WaitFor([&] { return IsOnScreen(backdrop); }, kStartLimit) ? backdrop : 0;
+}
+
+std::vector<XWindowId> XvfbDisplay::MappedTopLevels() const {
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  std::vector<XWindowId> mapped;
+  if (XQueryTree(connection_, DefaultRootWindow(connection_), &root, &parent, &children, &count) ==
+      0) {
+    return mapped;
+  }
+  for (unsigned i = 0; i < count; ++i) {
+    if (IsOnScreen(children[i])) mapped.push_back(children[i]);
+  }
+  if (children != nullptr) XFree(children);
+  return mapped;
+}
+
+XvfbDisplay::PointerState XvfbDisplay::QueryPointer() const {
+  PointerState state;
+  Window root = 0;
+  Window child = 0;
+  int x = 0;
+  int y = 0;
+  unsigned mask = 0;
+  XQueryPointer(connection_, DefaultRootWindow(connection_), &root, &child, &state.position.first,
+                &state.position.second, &x, &y, &mask);
+  state.top_level = child;
+  return state;
+}
+
+std::pair<int, int> XvfbDisplay::PointerPosition() const { return QueryPointer().position; }
+
+XWindowId XvfbDisplay::TopLevelUnderPointer() const { return QueryPointer().top_level; }
+
 bool XvfbDisplay::Xdotool(std::vector<std::string> arguments) const {
   arguments.insert(arguments.begin(), "/usr/bin/xdotool");
   const ChildResult result =
@@ -184,6 +245,8 @@ bool XvfbDisplay::Xdotool(std::vector<std::string> arguments) const {
 }
 
 bool XvfbDisplay::MovePointer(int x, int y) const {
+  // xdotool's --sync waits for the pointer to move, which it never does when it is there.
+  if (PointerPosition() == std::pair{x, y}) return true;
   return Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
 }
 

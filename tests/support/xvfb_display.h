@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/child_process.h"
@@ -71,6 +72,16 @@ class XvfbDisplay {
 
   Screenshot Capture() const;
 
+  // A window of one colour (0xRRGGBB) over the whole screen, below every other window: what
+  // shows through the transparent parts of the windows above it, and what the mouse reaches
+  // there. The window once it is mapped, else 0.
+  XWindowId ShowBackdrop(uint32_t colour);
+  // The windows mapped directly on the root now: window managers' frames, menus, tooltips.
+  std::vector<XWindowId> MappedTopLevels() const;
+  // The one of them that takes the pointer where it is now (input shapes count), else 0.
+  XWindowId TopLevelUnderPointer() const;
+  std::pair<int, int> PointerPosition() const;  // x, y on the screen
+
   // xdotool's words: MovePointer(10, 20), Press(1), Release(1), Click(3), Keys("ctrl+F5").
   bool MovePointer(int x, int y) const;
   bool Press(int button) const;
@@ -97,6 +108,11 @@ class XvfbDisplay {
   std::string RootProperty(const std::string& name) const;
 
  private:
+  struct PointerState {
+    std::pair<int, int> position;
+    XWindowId top_level = 0;
+  };
+  PointerState QueryPointer() const;
   bool Xdotool(std::vector<std::string> arguments) const;
   XWindowId FindClient(const std::string& property, const std::string& value,
                        std::chrono::milliseconds limit) const;
@@ -110,6 +126,9 @@ class XvfbDisplay {
   std::string name_;
   Display* connection_ = nullptr;
 };
+
+// Whether two 0xRRGGBB colours differ by at most `tolerance` in each channel.
+bool Near(uint32_t colour, uint32_t expected, int tolerance = 8);
 
 // Polls `done` every few milliseconds until it holds or `limit` has passed; true when it held.
 bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit);

@@ -2,7 +2,10 @@
 
 #include <json/json.h>
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -16,8 +19,9 @@ namespace {
 using HandlerResponse = httplib::Server::HandlerResponse;
 
 // A slow reply sends nothing for this long, which outlasts any client's stall time-out, and
-// then the normal reply; bounded so that a forgotten fault ties up no thread for ever.
-constexpr auto kSlowReplyDelay = std::chrono::seconds(60);
+// then the normal reply; bounded so that a forgotten fault ties up no thread for ever. A page
+// asked for late waits at most as long.
+constexpr std::chrono::milliseconds kSlowReplyDelay = std::chrono::seconds(60);
 constexpr auto kStopPollInterval = std::chrono::milliseconds(20);
 // Slow replies each hold a thread; enough threads keep the rest of the server answering.
 constexpr size_t kServerThreads = 16;
@@ -28,16 +32,32 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-bool IsControlPath(const std::string& path) { return path == "/_fault" || path == "/_requests"; }
+// Paths of the tests' and the pages' own: neither listed among the requests nor made to fail.
+bool IsControlPath(const std::string& path) {
+  return path == "/_fault" || path == "/_requests" || path == "/_log" || path == "/report";
+}
+
+// The page's ?delay=MS: zero without one, nothing for a value that is no count of
+// milliseconds, and never more than a slow reply's wait.
+std::optional<std::chrono::milliseconds> PageDelay(const httplib::Request& request) {
+  if (!request.has_param("delay")) return std::chrono::milliseconds(0);
+  const std::string text = request.get_param_value("delay");
+  int64_t delay = -1;
+  const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), delay);
+  if (status != std::errc() || end != text.data() + text.size() || delay < 0) return std::nullopt;
+  return std::min(std::chrono::milliseconds(delay), kSlowReplyDelay);
+}
+
+void SetText(httplib::Response& response, int status, const std::string& text) {
+  response.status = status;
+  response.set_content(text, "text/plain");
+}
 
 void SetJson(httplib::Response& response, const std::string& body) {
   response.set_content(body, "application/json; charset=utf-8");
 }
 
-void SetNotFound(httplib::Response& response) {
-  response.status = 404;
-  response.set_content("not found\n", "text/plain");
-}
+void SetNotFound(httplib::Response& response) { SetText(response, 404, "not found\n"); }
 
 }  // namespace
 
@@ -87,6 +107,8 @@ void DemoServer::AddRoutes() {
   AddPageRoute("/game/play", "game.html");
   AddPageRoute("/gm/chat", "gm_chat.html");
   AddPageRoute("/forum.html", "forum.html");
+  AddPageRoute("/frame.html", "frame.html");
+  AddPageRoute("/report.js", "report.js", "text/javascript; charset=utf-8");
 
   server_.Get("/api/", [this](const httplib::Request& request, httplib::Response& response) {
     const SignedQuery query = {request.get_param_value("platform"), request.get_param_value("gkey"),
@@ -105,11 +127,14 @@ void DemoServer::AddRoutes() {
   AddFileRoute("/update/launcher", options_.update_exe);
   AddFileRoute("/update/launcher.sig", options_.update_sig);
 
+  AddControlRoutes();
+}
+
+void DemoServer::AddControlRoutes() {
   server_.Post("/_fault", [this](const httplib::Request& request, httplib::Response& response) {
     const std::string path = request.get_param_value("path");
     if (path.empty() || !SetFault(path, request.get_param_value("kind"))) {
-      response.status = 400;
-      response.set_content("needs a path and a known kind\n", "text/plain");
+      SetText(response, 400, "needs a path and a known kind\n");
       return;
     }
     response.set_content("ok\n", "text/plain");
@@ -122,17 +147,39 @@ void DemoServer::AddRoutes() {
     }
     SetJson(response, JsonText(targets));
   });
+  // A page reports with the fields of a query (GET) or of a form (POST).
+  const auto report = [this](const httplib::Request& request, httplib::Response& response) {
+    response.set_header("Cache-Control", "no-store");
+    if (!page_log_.Add(request.params)) {
+      SetText(response, 400, "a report needs fields\n");
+      return;
+    }
+    response.status = 204;
+  };
+  server_.Get("/report", report);
+  server_.Post("/report", report);
+  server_.Get("/_log", [this](const httplib::Request&, httplib::Response& response) {
+    response.set_content(page_log_.JsonLines(), "application/x-ndjson; charset=utf-8");
+  });
 }
 
-void DemoServer::AddPageRoute(const std::string& path, const std::string& file_name) {
-  server_.Get(path, [this, file_name](const httplib::Request&, httplib::Response& response) {
-    const auto page = ReadWholeFile(options_.pages_dir + "/" + file_name);
-    if (page) {
-      response.set_content(*page, "text/html; charset=utf-8");
-    } else {
-      SetNotFound(response);
-    }
-  });
+void DemoServer::AddPageRoute(const std::string& path, const std::string& file_name,
+                              const std::string& type) {
+  server_.Get(
+      path, [this, file_name, type](const httplib::Request& request, httplib::Response& response) {
+        const std::optional<std::chrono::milliseconds> delay = PageDelay(request);
+        if (!delay) {
+          SetText(response, 400, "delay takes milliseconds\n");
+          return;
+        }
+        Wait(*delay);
+        const auto page = ReadWholeFile(options_.pages_dir + "/" + file_name);
+        if (page) {
+          response.set_content(*page, type);
+        } else {
+          SetNotFound(response);
+        }
+      });
 }
 
 void DemoServer::AddFileRoute(const std::string& path, const std::string& file_name) {
@@ -167,14 +214,14 @@ HandlerResponse DemoServer::ApplyFault(const httplib::Request& request,
       response.set_content("<html><body>maintenance</body></html>\n", "text/html");
       return HandlerResponse::Handled;
     case FaultKind::kSlow:
-      WaitSlowly();
+      Wait(kSlowReplyDelay);
       return HandlerResponse::Unhandled;
   }
   return HandlerResponse::Unhandled;
 }
 
-void DemoServer::WaitSlowly() const {
-  const auto until = std::chrono::steady_clock::now() + kSlowReplyDelay;
+void DemoServer::Wait(std::chrono::milliseconds span) const {
+  const auto until = std::chrono::steady_clock::now() + span;
   while (!stopping_ && std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(kStopPollInterval);
   }

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -10,11 +11,13 @@
 
 #include "demo_options.h"
 #include "fault_table.h"
+#include "page_log.h"
 
 namespace demo {
 
 // The demo game platform on 127.0.0.1: login, game and GM chat pages, the signed API, the
-// server names, the update files, and switches that make any path fail.
+// server names, the update files, switches that make any path fail, and the log of what the
+// pages reported about themselves. Any page is sent late when asked (?delay=MS).
 class DemoServer {
  public:
   explicit DemoServer(DemoOptions options);
@@ -33,15 +36,19 @@ class DemoServer {
 
  private:
   void AddRoutes();
-  void AddPageRoute(const std::string& path, const std::string& file_name);
+  void AddControlRoutes();
+  void AddPageRoute(const std::string& path, const std::string& file_name,
+                    const std::string& type = "text/html; charset=utf-8");
   void AddFileRoute(const std::string& path, const std::string& file_name);
   httplib::Server::HandlerResponse ApplyFault(const httplib::Request& request,
                                               httplib::Response& response);
-  void WaitSlowly() const;
+  // Waits that long, less when the server stops meanwhile.
+  void Wait(std::chrono::milliseconds span) const;
 
   DemoOptions options_;
   httplib::Server server_;
   FaultTable faults_;
+  PageLog page_log_;
   std::mutex requests_mutex_;
   std::vector<std::string> requests_;
   std::atomic<bool> stopping_ = false;

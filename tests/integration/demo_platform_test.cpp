@@ -1,0 +1,84 @@
+// The demo platform as the end-to-end tests use it: a page sent late, and the log of what the
+// pages reported about themselves.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <json/json.h>
+
+#include <algorithm>
+#include <chrono>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "support/demo_platform_process.h"
+#include "support/xvfb_display.h"
+
+namespace launcher::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+class DemoPlatformPageTest : public ::testing::Test {
+ protected:
+  httplib::Result Get(const std::string& target) const { return Client().Get(target); }
+  httplib::Client Client() const {
+    httplib::Client client("127.0.0.1", server_.port());
+    client.set_read_timeout(70s);
+    return client;
+  }
+
+  DemoPlatformProcess server_;
+};
+
+// A test sees the request arrive, and can look at what the client shows meanwhile, before the
+// page is sent.
+TEST_F(DemoPlatformPageTest, SendsAPageLateWhenAskedAndListsItsRequestOnArrival) {
+  const auto started = std::chrono::steady_clock::now();
+  auto late = std::async(std::launch::async, [this] { return Get("/login.html?delay=1500"); });
+
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        const auto targets = server_.Requests();
+        return std::find(targets.begin(), targets.end(), "/login.html?delay=1500") != targets.end();
+      },
+      30s));
+  EXPECT_EQ(late.wait_for(0s), std::future_status::timeout) << "sent before its delay";
+  const auto result = late.get();
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->status, 200);
+  EXPECT_NE(result->body.find("id=\"quick-start\""), std::string::npos);
+  EXPECT_GE(std::chrono::steady_clock::now() - started, 1500ms);
+}
+
+TEST_F(DemoPlatformPageTest, RefusesADelayThatIsNoCountOfMilliseconds) {
+  for (const std::string delay : {"", "abc", "-5", "10ms", "1e3"}) {
+    SCOPED_TRACE(delay);
+    const auto result = Get("/login.html?delay=" + delay);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 400);
+  }
+}
+
+TEST_F(DemoPlatformPageTest, KeepsThePagesReportsInOrderAndOutOfTheRequestList) {
+  ASSERT_EQ(Get("/report?event=load&page=%2Flogin.html&external=none")->status, 204);
+  ASSERT_EQ(
+      Client().Post("/report", httplib::Params{{"event", "submit"}, {"user", "玩家"}})->status,
+      204);
+  // A field given twice keeps its first value.
+  ASSERT_EQ(Get("/report?event=click&event=again")->status, 204);
+  // Nothing to keep: refused, and the log goes on.
+  EXPECT_EQ(Get("/report")->status, 400);
+
+  const std::vector<Json::Value> reports = server_.Reports();
+  ASSERT_EQ(reports.size(), 3u);
+  EXPECT_EQ(reports[0]["event"], "load");
+  EXPECT_EQ(reports[0]["page"], "/login.html");
+  EXPECT_EQ(reports[0]["external"], "none");
+  EXPECT_EQ(reports[1]["event"], "submit");
+  EXPECT_EQ(reports[1]["user"], "玩家");
+  EXPECT_EQ(reports[2]["event"], "click");
+  EXPECT_TRUE(server_.Requests().empty());
+}
+
+}  // namespace
+}  // namespace launcher::testing
