@@ -371,16 +371,18 @@ INSTANTIATE_TEST_SUITE_P(
                    {"http://portal.test/login", true}},
                   {true, true, true},
                   kGame},
-        EntryCase{"EmptyGameheaderTakesTheFirstNavigation",
+        // An empty header would be in every address, the blank page's first of all: it leads
+        // nowhere instead.
+        EntryCase{"EmptyGameheaderNeverHandsOver",
                   "gameheader=\n",
-                  {{"http://portal.test/login", true}},
-                  {true},
-                  "http://portal.test/login"},
+                  {{"about:blank", true}, {"http://portal.test/login", true}},
+                  {false, false},
+                  ""},
         EntryCase{"MissingGameheaderIsEmpty",
                   "",
                   {{"http://portal.test/frame", false}},
-                  {true},
-                  "http://portal.test/frame"}),
+                  {false},
+                  ""}),
     [](const auto& case_info) { return case_info.param.name; });
 
 struct KeyCase {
