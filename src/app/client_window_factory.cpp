@@ -1,8 +1,7 @@
 #include "app/client_window_factory.h"
 
-#include <cstdio>
-
 #include "app/launcher_app.h"
+#include "game/game_dialog.h"
 #include "launcher/launcher_translucent_dlg.h"
 
 namespace launcher {
@@ -19,26 +18,22 @@ class ClientLauncherWindow final : public LauncherWindow {
   CLauncherTranslucentDlg dialog_;
 };
 
-// TEMPORARY, until the game window is built: it only reports its address on one line of the
-// standard error stream, which the end-to-end tests read, and returns at once.
-class PlaceholderGameWindow final : public GameWindow {
+class ClientGameWindow final : public GameWindow {
  public:
-  void SetStartAddress(const std::string& address) override { address_ = address; }
-  int DoModal() override {
-    std::fprintf(stderr, "game address: %s\n", address_.c_str());
-    std::fflush(stderr);
-    return 0;
-  }
+  explicit ClientGameWindow(const GameWindowContext& context) : dialog_(context) {}
+  void SetStartAddress(const std::string& address) override { dialog_.SetStartAddress(address); }
+  int DoModal() override { return dialog_.DoModal(); }
 
  private:
-  std::string address_;
+  CGameDialog dialog_;
 };
 
 }  // namespace
 
 ClientWindowFactory::ClientWindowFactory(platform::Services& services,
-                                         platform::WindowSystem& windows)
-    : services_(services), windows_(windows) {}
+                                         platform::WindowSystem& windows,
+                                         platform::UrlCache& url_cache)
+    : services_(services), windows_(windows), url_cache_(url_cache) {}
 
 std::unique_ptr<LauncherWindow> ClientWindowFactory::CreateLauncherWindow(
     BackgroundImage& background, const std::string& start_address, LauncherApp& app) {
@@ -53,8 +48,11 @@ std::unique_ptr<LauncherWindow> ClientWindowFactory::CreateLauncherWindow(
   return std::make_unique<ClientLauncherWindow>(context, *background.bitmap, start_address);
 }
 
-std::unique_ptr<GameWindow> ClientWindowFactory::CreateGameWindow(LauncherApp&) {
-  return std::make_unique<PlaceholderGameWindow>();
+std::unique_ptr<GameWindow> ClientWindowFactory::CreateGameWindow(LauncherApp& app) {
+  return std::make_unique<ClientGameWindow>(GameWindowContext{.config = app.GetConfig(),
+                                                              .services = services_,
+                                                              .windows = windows_,
+                                                              .url_cache = url_cache_});
 }
 
 }  // namespace launcher

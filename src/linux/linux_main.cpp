@@ -8,6 +8,7 @@
 #include "linux/gtk_support.h"
 #include "linux/gtk_window_system.h"
 #include "linux/linux_platform.h"
+#include "linux/webkit_url_cache.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     return RunClient(services, windows, arguments);
   }
   linux_backend::GtkWindowSystem window_system;
-  launcher::ClientWindowFactory windows(services, window_system);
+  linux_backend::WebKitUrlCache url_cache;
+  launcher::ClientWindowFactory windows(services, window_system, url_cache);
   return RunClient(services, windows, arguments);
 }

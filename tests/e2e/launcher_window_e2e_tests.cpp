@@ -50,7 +50,6 @@ constexpr XRect kWorkArea = {30, 40, 1024 - 30 - 20, 768 - 40 - 50};
 constexpr uint32_t kBackdrop = 0x30A050;
 // The login page's own background, where its panel does not reach.
 constexpr uint32_t kLoginPageColour = 0x1D2A3A;
-constexpr char kGameAddressLine[] = "game address: ";
 
 struct Point {
   int x = 0;
@@ -288,14 +287,8 @@ class LauncherWindowTest : public ::testing::Test {
   }
   bool StillRunning() const { return !launcher_->Wait(0ms).has_value(); }
 
-  // What the client handed to the game window, nothing when no game address was handed over.
-  std::optional<std::string> GameAddress() const {
-    const std::string err = Err();
-    const size_t at = err.find(kGameAddressLine);
-    if (at == std::string::npos) return std::nullopt;
-    const size_t start = at + sizeof kGameAddressLine - 1;
-    return err.substr(start, err.find('\n', start) - start);
-  }
+  // The game window the launcher handed over to, or 0 when none came within `limit`.
+  XWindowId GameWindow(milliseconds limit = 2s) const { return display_.FindByRole("game", limit); }
 
   // Uses the login page's control as a player would; true once the page has reported it.
   bool UseLoginControl(const LoginUse& use) {
@@ -580,7 +573,7 @@ TEST_P(LauncherCloseTest, AsksFirstAndOnlyOkEndsTheLauncher) {
   ASSERT_TRUE(display_.Focus(question));
   ASSERT_TRUE(display_.Keys("alt+o"));
   EXPECT_TRUE(EndsCleanly()) << Err();
-  EXPECT_EQ(GameAddress(), std::nullopt);
+  EXPECT_EQ(GameWindow(0ms), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Launcher, LauncherCloseTest,
@@ -599,9 +592,16 @@ class LauncherHandOverTest : public LauncherWindowTest,
 TEST_P(LauncherHandOverTest, NavigationIntoTheGameEndsTheLauncherWithItsAddress) {
   ASSERT_TRUE(UseLoginControl(GetParam())) << Err();
 
-  EXPECT_TRUE(EndsCleanly()) << Err();
-  EXPECT_EQ(GameAddress(), Url("/game/play?user=demo&skey=42&t=1")) << Err();
-  EXPECT_FALSE(Requested("/game/play")) << "the launcher went into the game itself";
+  // The launcher goes and the game window opens the address it was handed, with the page's
+  // window.external: the launcher's own area never has one.
+  ASSERT_NE(GameWindow(kLimit), 0u) << Err();
+  EXPECT_TRUE(WaitFor([&] { return !display_.IsOnScreen(window_); }, kLimit));
+  const std::optional<Json::Value> game = AwaitReport([&](const Json::Value& report) {
+    return report["event"] == "load" && report["page"] == "/game/play" &&
+           report["url"] == Url("/game/play?user=demo&skey=42&t=1");
+  });
+  ASSERT_TRUE(game.has_value());
+  EXPECT_NE((*game)["external"], "none");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -622,7 +622,7 @@ TEST_F(LauncherWindowTest, EnterInTheFormSubmitsItAndKeepsTheLauncher) {
   EXPECT_TRUE(AwaitReport("load", "/game/play").has_value());
   EXPECT_TRUE(StillRunning());
   EXPECT_TRUE(display_.IsOnScreen(window_));
-  EXPECT_EQ(GameAddress(), std::nullopt);
+  EXPECT_EQ(GameWindow(), 0u);
 }
 
 TEST_F(LauncherWindowTest, EmptyGameheaderNeverHandsOver) {
@@ -631,7 +631,7 @@ TEST_F(LauncherWindowTest, EmptyGameheaderNeverHandsOver) {
 
   EXPECT_TRUE(AwaitReport("load", "/game/play").has_value());
   EXPECT_TRUE(StillRunning());
-  EXPECT_EQ(GameAddress(), std::nullopt);
+  EXPECT_EQ(GameWindow(), 0u);
 }
 
 }  // namespace

@@ -59,7 +59,11 @@ class LauncherAppWindowTest : public ::testing::Test {
   testing::FakeClient client_;
   platform::Services services_ = client_.fake().services();
   FakeWindowSystem windows_;
-  ClientWindowFactory factory_{services_, windows_};
+  // The launcher window never empties the cache.
+  struct UnusedCache : platform::UrlCache {
+    void Clear() override { ADD_FAILURE() << "the launcher emptied the cache"; }
+  } cache_;
+  ClientWindowFactory factory_{services_, windows_, cache_};
 };
 
 TEST_F(LauncherAppWindowTest, ReportWhileTheLauncherIsOpenSwapsOnTheUserInterfaceThread) {
@@ -75,6 +79,7 @@ TEST_F(LauncherAppWindowTest, ReportWhileTheLauncherIsOpenSwapsOnTheUserInterfac
 
 TEST_F(LauncherAppWindowTest, ReportAfterTheHandOverToTheGameInstallsNothing) {
   Run([&](FakeWindow& launcher) {
+    if (launcher.spec().role != "launcher") return;  // the game window that follows
     ASSERT_EQ(launcher.web_views().size(), 1u);
     EXPECT_TRUE(launcher.web_views()[0]->FireBeforeNavigate(kGameAddress, false));
     ASSERT_TRUE(WaitForTheReport(windows_));
