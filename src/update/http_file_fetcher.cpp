@@ -45,17 +45,19 @@ class HttpFileFetcher::FileSink : public platform::HttpBodySink {
 };
 
 HttpFileFetcher::HttpFileFetcher(const platform::Services& services, std::string url,
-                                 std::string target, uint64_t max_bytes)
+                                 std::string target, uint64_t max_bytes,
+                                 platform::HttpDeadline deadline)
     : m_services(services),
       m_url(std::move(url)),
       m_target(std::move(target)),
-      m_maxBytes(max_bytes) {}
+      m_maxBytes(max_bytes),
+      m_deadline(deadline) {}
 
 bool HttpFileFetcher::Fetch() {
   if (m_done) return true;
   if (m_url.empty() || m_target.empty()) return false;
   FileSink sink(m_services.files, m_target, m_maxBytes);
-  const platform::HttpResult result = m_services.http.Get({m_url, /*reload=*/true}, sink);
+  const platform::HttpResult result = m_services.http.Get({m_url, true, m_deadline}, sink);
   const bool completed = result.outcome == platform::HttpResult::Outcome::kCompleted;
   // Finish runs in every case, so the file is closed before it may be removed.
   const bool stored = sink.Finish() && completed;

@@ -11,9 +11,10 @@ namespace launcher {
 // A failed transfer leaves no file behind.
 class HttpFileFetcher {
  public:
-  // A body longer than max_bytes fails the transfer, so a server cannot fill the disk.
+  // A body longer than max_bytes fails the transfer, so a server cannot fill the disk; one
+  // that takes longer than the deadline fails it too.
   HttpFileFetcher(const platform::Services& services, std::string url, std::string target,
-                  uint64_t max_bytes);
+                  uint64_t max_bytes, platform::HttpDeadline deadline = {});
 
   // Whether the whole body was stored; once it has been, later calls succeed at once.
   bool Fetch();
@@ -28,6 +29,7 @@ class HttpFileFetcher {
   std::string m_url;
   std::string m_target;
   uint64_t m_maxBytes;
+  platform::HttpDeadline m_deadline;
   bool m_done = false;
 };
 

@@ -16,6 +16,9 @@ namespace {
 constexpr uint64_t kMaxVersionFileBytes = 1 << 20;
 constexpr uint64_t kMaxExecutableBytes = uint64_t{256} << 20;
 constexpr size_t kMaxCompanionBytes = 4096;
+// The version file and the signature get the few seconds of any small reply; the executable
+// half a minute and a second for every 32 KiB, so that a slow line still brings it.
+constexpr platform::HttpDeadline kExecutableDeadline{std::chrono::seconds(30), 32 * 1024};
 // The version line: at most 126 characters, as a 128-byte line buffer holds.
 constexpr size_t kMaxVersionLineBytes = 126;
 
@@ -101,7 +104,7 @@ struct UpdateChecker::Run {
   // the check is removed.
   bool FetchVerifiedExecutable(const std::string& target) const {
     const std::string url = BuildServerUrl(checker.m_server, checker.m_port, checker.m_exePath);
-    HttpFileFetcher fetcher(services, url, target, kMaxExecutableBytes);
+    HttpFileFetcher fetcher(services, url, target, kMaxExecutableBytes, kExecutableDeadline);
     if (!fetcher.Fetch()) return false;
     const platform::UpdateSignatureSource source{
         checker.m_updatePublicKey,

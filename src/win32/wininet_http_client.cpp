@@ -5,8 +5,12 @@
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "win32/wide_text.h"
 #include "win32/win32_handles.h"
@@ -59,6 +63,75 @@ bool SetTimeouts(HINTERNET request, const HttpTimeouts& timeouts) {
          SetTimeout(request, INTERNET_OPTION_RECEIVE_TIMEOUT, stall);
 }
 
+// The body's announced size, 0 when the response names none.
+uint64_t ContentLength(HINTERNET file) {
+  DWORD length = 0;
+  DWORD size = sizeof length;
+  if (!HttpQueryInfoW(file, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &length, &size,
+                      nullptr)) {
+    return 0;
+  }
+  return length;
+}
+
+// Ends a request at its deadline by closing its handle from a thread of its own: a blocked
+// WinInet call on a handle that is closed returns with an error, which no time-out option
+// achieves against a server that trickles. The reader moves the deadline as the body's size
+// becomes known.
+class Watchdog {
+ public:
+  Watchdog(HINTERNET request, const HttpDeadline& deadline)
+      : request_(request), deadline_(deadline), limit_(start_ + deadline.For(0)) {
+    try {
+      thread_ = std::thread([this] { Watch(); });
+    } catch (const std::system_error&) {
+      // Without a thread only the time-outs bound the request, as they always did.
+    }
+  }
+  ~Watchdog() { Finish(); }
+  Watchdog(const Watchdog&) = delete;
+  Watchdog& operator=(const Watchdog&) = delete;
+
+  void Sized(uint64_t body_bytes) {
+    const std::lock_guard lock(mutex_);
+    limit_ = start_ + deadline_.For(body_bytes);
+    wake_.notify_all();
+  }
+  // Stops watching; true when the handle was closed because the deadline passed.
+  bool Finish() {
+    {
+      const std::lock_guard lock(mutex_);
+      finished_ = true;
+      wake_.notify_all();
+    }
+    if (thread_.joinable()) thread_.join();
+    return fired_;
+  }
+
+ private:
+  void Watch() {
+    std::unique_lock lock(mutex_);
+    while (!finished_) {
+      if (std::chrono::steady_clock::now() >= limit_) {
+        InternetCloseHandle(request_);
+        fired_ = true;
+        return;
+      }
+      wake_.wait_until(lock, limit_);
+    }
+  }
+
+  HINTERNET request_;
+  HttpDeadline deadline_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::chrono::steady_clock::time_point limit_;
+  bool finished_ = false;
+  bool fired_ = false;
+  std::thread thread_;
+};
+
 // The parts of an http or https address, with the path and query as one text.
 struct HttpAddress {
   std::wstring host;
@@ -89,6 +162,38 @@ std::optional<HttpAddress> CrackAddress(const std::wstring& url) {
 
 }  // namespace
 
+namespace {
+
+// Sends the opened request and hands its response to the sink.
+HttpResult Exchange(HINTERNET file, HttpBodySink& sink, Watchdog& watchdog) {
+  if (!HttpSendRequestW(file, nullptr, 0, nullptr, 0)) return Failure("the request failed");
+  const std::optional<int> status = QueryStatus(file);
+  if (!status) return Failure("no HTTP status");
+  const uint64_t announced = ContentLength(file);
+  watchdog.Sized(announced);
+
+  HttpResult result;
+  result.status = *status;
+  result.outcome = HttpResult::Outcome::kStoppedBySink;
+  if (!sink.Begin(*status)) return result;
+  std::array<uint8_t, kReadChunk> buffer{};
+  uint64_t received = 0;
+  for (;;) {
+    DWORD read = 0;
+    if (!InternetReadFile(file, buffer.data(), kReadChunk, &read)) {
+      return Failure("the transfer broke off", *status);
+    }
+    if (read == 0) break;
+    received += read;
+    if (received > announced) watchdog.Sized(received);
+    if (!sink.Write(std::span(buffer.data(), read))) return result;
+  }
+  result.outcome = HttpResult::Outcome::kCompleted;
+  return result;
+}
+
+}  // namespace
+
 HttpResult WinInetHttpClient::Get(const HttpRequest& request, HttpBodySink& sink) {
   const std::optional<std::wstring> url = Widen(request.url);
   if (!url || url->empty()) return Failure("the address is not valid text");
@@ -103,30 +208,19 @@ HttpResult WinInetHttpClient::Get(const HttpRequest& request, HttpBodySink& sink
   if (connection == nullptr) return Failure("no connection");
   const DWORD flags =
       (request.reload ? kDownloadFlags : kApiFlags) | (address->secure ? INTERNET_FLAG_SECURE : 0);
-  const UniqueInternetHandle file(HttpOpenRequestW(connection.get(), L"GET",
-                                                   address->object.c_str(), nullptr, nullptr,
-                                                   nullptr, flags, kContext));
+  UniqueInternetHandle file(HttpOpenRequestW(connection.get(), L"GET", address->object.c_str(),
+                                             nullptr, nullptr, nullptr, flags, kContext));
   if (file == nullptr) return Failure("the request cannot be made");
   if (!SetTimeouts(file.get(), timeouts_)) return Failure("the time-outs cannot be set");
-  if (!HttpSendRequestW(file.get(), nullptr, 0, nullptr, 0)) return Failure("the request failed");
-  const std::optional<int> status = QueryStatus(file.get());
-  if (!status) return Failure("no HTTP status");
-
-  HttpResult result;
-  result.status = *status;
-  result.outcome = HttpResult::Outcome::kStoppedBySink;
-  if (!sink.Begin(*status)) return result;
-  std::array<uint8_t, kReadChunk> buffer{};
-  for (;;) {
-    DWORD read = 0;
-    if (!InternetReadFile(file.get(), buffer.data(), kReadChunk, &read)) {
-      return Failure("the transfer broke off", *status);
-    }
-    if (read == 0) break;
-    if (!sink.Write(std::span(buffer.data(), read))) return result;
-  }
-  result.outcome = HttpResult::Outcome::kCompleted;
-  return result;
+  Watchdog watchdog(file.get(), request.deadline);
+  const HttpResult result = Exchange(file.get(), sink, watchdog);
+  if (!watchdog.Finish()) return result;
+  // The watchdog closed the handle already.
+  static_cast<void>(file.release());
+  HttpResult overdue;
+  overdue.status = result.status;
+  overdue.error = "no complete answer within the deadline";
+  return overdue;
 }
 
 }  // namespace launcher::platform::win32_backend

@@ -9,13 +9,13 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
-#include "package/launcher_config.h"
 #include "linux/linux_platform.h"
+#include "package/launcher_config.h"
 #include "support/demo_platform_process.h"
+#include "support/fake/fake_window_system.h"
 #include "support/json_document.h"
 #include "support/launcher_tool_run.h"
 #include "support/temp_dir.h"
-#include "support/fake/fake_window_system.h"
 #include "update/update_checker.h"
 #include "update/update_worker.h"
 
@@ -210,6 +210,22 @@ TEST_F(UpdateIntegrationTest, ToolReportsAMissingVersionFileAndLeavesNothing) {
   EXPECT_EQ(json["local"].asString(), "1.0");
   EXPECT_TRUE(json["remote"].isNull());
   EXPECT_FALSE(json["newer"].asBool());
+  EXPECT_EQ(json["result"].asInt(), UPD_VERSION_FETCH_FAILED);
+  EXPECT_EQ(WorkFiles(), std::vector<std::string>{"Launcher"});
+}
+
+// Two bytes a second never trip a stall time-out; the version file's deadline ends the check
+// long before the minute the server would take.
+TEST_F(UpdateIntegrationTest, TricklingVersionFileEndsAtItsDeadline) {
+  Publish("2.0", "update");
+  server_->SetFault("/update/version.txt", "trickle");
+  const auto start = std::chrono::steady_clock::now();
+
+  const ChildResult run = RunLauncherTool({"update", running_, "--install"}, work_dir_);
+
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  Json::Value json;
+  EXPECT_TRUE(testing::ParseJson(run.out, json));
   EXPECT_EQ(json["result"].asInt(), UPD_VERSION_FETCH_FAILED);
   EXPECT_EQ(WorkFiles(), std::vector<std::string>{"Launcher"});
 }

@@ -7,6 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace launcher::platform::linux_backend {
@@ -63,11 +65,25 @@ class LoopbackServer {
           request.get_header_value("Cache-Control") + "|" + request.get_header_value("Pragma"),
           "text/plain");
     });
+    // `bytes` announced and sent two at a time, one pair every `every` milliseconds.
+    server_.Get("/trickle", [this](const httplib::Request& request, httplib::Response& response) {
+      const size_t bytes = std::stoul(request.get_param_value("bytes"));
+      const auto every = std::chrono::milliseconds(std::stoi(request.get_param_value("every")));
+      response.set_content_provider(
+          bytes, "text/plain", [this, every](size_t, size_t length, httplib::DataSink& sink) {
+            for (auto waited = std::chrono::milliseconds(0); waited < every && !stopping_;
+                 waited += std::chrono::milliseconds(10)) {
+              std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            return !stopping_ && sink.write("ab", std::min<size_t>(length, 2));
+          });
+    });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ~LoopbackServer() {
+    stopping_ = true;
     server_.stop();
     thread_.join();
   }
@@ -77,6 +93,7 @@ class LoopbackServer {
 
  private:
   httplib::Server server_;
+  std::atomic<bool> stopping_ = false;
   int port_ = 0;
   std::thread thread_;
 };
@@ -171,6 +188,39 @@ TEST(CurlHttpClient, GivesUpOnAServerThatNeverAnswers) {
   EXPECT_EQ(result.status, 0);
   EXPECT_FALSE(result.error.empty());
   EXPECT_EQ(sink.begins, 0);
+}
+
+struct DeadlineCase {
+  const char* trickle;  // the body's size and pace
+  HttpDeadline deadline;
+  bool completes;
+};
+
+// The server keeps sending faster than any stall time-out notices; only the whole request's
+// deadline, which grows with the announced size when asked to, ends it.
+TEST(CurlHttpClient, EndsARequestThatOutlastsItsDeadline) {
+  using std::chrono::milliseconds;
+  LoopbackServer server;
+  CurlHttpClient client(HttpTimeouts{milliseconds(1000), milliseconds(1000)});
+  const DeadlineCase cases[] = {
+      {"bytes=100&every=200", {milliseconds(1000), 0}, false},  // 10 s against 1 s
+      {"bytes=20&every=100", {milliseconds(500), 10}, true},    // 1 s against 2.5 s
+      {"bytes=40&every=100", {milliseconds(500), 100}, false},  // 2 s against 0.9 s
+  };
+  for (const DeadlineCase& expected : cases) {
+    RecordingSink sink;
+    const auto start = std::chrono::steady_clock::now();
+    const HttpResult result = client.Get(
+        {server.Url(std::string("/trickle?") + expected.trickle), false, expected.deadline}, sink);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(result.outcome, expected.completes ? HttpResult::Outcome::kCompleted
+                                                 : HttpResult::Outcome::kTransportError)
+        << expected.trickle << " " << result.error;
+    if (!expected.completes) {
+      EXPECT_LT(elapsed, std::chrono::seconds(5)) << expected.trickle;
+      EXPECT_FALSE(result.error.empty()) << expected.trickle;
+    }
+  }
 }
 
 TEST(CurlHttpClient, ReportsTransportErrors) {

@@ -38,6 +38,7 @@ class DemoServer {
   httplib::Server::HandlerResponse ApplyFault(const httplib::Request& request,
                                               httplib::Response& response);
   void WaitSlowly() const;
+  void Trickle(httplib::Response& response) const;
 
   DemoOptions options_;
   httplib::Server server_;
