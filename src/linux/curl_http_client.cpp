@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string_view>
+#include <utility>
 
 namespace launcher::platform::linux_backend {
 
@@ -20,12 +21,13 @@ void InitialiseCurlOnce() {
 
 // libcurl guesses "http" for an address without a scheme and would send it; such an address
 // names no server, as WinInet sees it too.
-bool HasHttpScheme(std::string_view url) {
+// The address's scheme in lower case; empty when it has none.
+std::string SchemeOf(std::string_view url) {
   const size_t colon = url.find("://");
-  if (colon == std::string_view::npos) return false;
+  if (colon == std::string_view::npos) return {};
   std::string scheme(url.substr(0, colon));
   for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return scheme == "http" || scheme == "https";
+  return scheme;
 }
 
 struct EasyDeleter {
@@ -94,13 +96,15 @@ class Transfer {
 
 }  // namespace
 
-CurlHttpClient::CurlHttpClient(HttpTimeouts timeouts) : timeouts_(timeouts) {
+CurlHttpClient::CurlHttpClient(HttpTimeouts timeouts, std::string trusted_certificates)
+    : timeouts_(timeouts), trusted_certificates_(std::move(trusted_certificates)) {
   InitialiseCurlOnce();
 }
 
 HttpResult CurlHttpClient::Get(const HttpRequest& request, HttpBodySink& sink) {
   HttpResult result;
-  if (!HasHttpScheme(request.url)) {
+  const std::string scheme = SchemeOf(request.url);
+  if (scheme != "http" && scheme != "https") {
     result.error = "not an http or https address";
     return result;
   }
@@ -120,7 +124,12 @@ HttpResult CurlHttpClient::Get(const HttpRequest& request, HttpBodySink& sink) {
   CURL* handle = easy.get();
   curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // What came over https is never handed on to plain http, where anyone on the way could
+  // answer instead.
+  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, scheme == "https" ? "https" : "http,https");
+  if (!trusted_certificates_.empty()) {
+    curl_easy_setopt(handle, CURLOPT_CAINFO, trusted_certificates_.c_str());
+  }
   curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 10L);
   curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);

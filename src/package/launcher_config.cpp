@@ -179,6 +179,7 @@ bool LauncherConfig::ParseSettings() {
   ReadFields(kGlobal, kGlobalFieldsAfterEdgeImages, settings_);
   const int32_t menu_count = ReadCount("menuCount");
   ReadFields(kGlobal, kGlobalFieldsAfterMenuCount, settings_);
+  settings_.portGiven = ini_ && ini_->ini.GetValue(kGlobal.c_str(), "port", nullptr) != nullptr;
 
   if (link_count < 1) return false;
   links_ = ReadSections<LinkEntry>("link", link_count, kLinkFields);

@@ -140,8 +140,9 @@ UpdateChecker::UpdateChecker(const platform::Services& services, std::string loc
       m_services(services) {}
 
 UpdateChecker::UpdateChecker(const platform::Services& services, const GlobalSettings& settings)
-    : UpdateChecker(services, settings.version, settings.server, settings.port, settings.versionUrl,
-                    settings.exeUrl, settings.updatePublicKey) {}
+    : UpdateChecker(services, settings.version, settings.server,
+                    settings.portGiven ? settings.port : DefaultServerPort(settings.server),
+                    settings.versionUrl, settings.exeUrl, settings.updatePublicKey) {}
 
 UpdateCheckReport UpdateChecker::Check(UpdateScope scope) const {
   // Both downloads of one run are named after the same tick, written as a signed number.

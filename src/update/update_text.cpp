@@ -62,6 +62,10 @@ std::string BuildServerUrl(std::string_view host, int port, std::string_view pat
   return url;
 }
 
+bool HasHttpsScheme(std::string_view host) { return StartsWithNoCase(host, "https://"); }
+
+int DefaultServerPort(std::string_view host) { return HasHttpsScheme(host) ? 443 : 80; }
+
 std::string LastPathComponent(std::string_view path) {
   const size_t separator = path.find_last_of("/\\");
   return std::string(separator == std::string_view::npos ? path : path.substr(separator + 1));

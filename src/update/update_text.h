@@ -14,6 +14,13 @@ struct VersionPair {
 // "https://", in any case) is used unchanged. An empty host gives an empty address.
 std::string BuildServerUrl(std::string_view host, int port, std::string_view path);
 
+// Whether the server address begins with "https://", in any case.
+bool HasHttpsScheme(std::string_view host);
+
+// The port a server address means when the configuration names none: 443 for "https://",
+// else 80.
+int DefaultServerPort(std::string_view host);
+
 // The text after the last "/" or "\", or the whole path when it has neither.
 std::string LastPathComponent(std::string_view path);
 

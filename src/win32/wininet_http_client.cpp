@@ -164,9 +164,20 @@ std::optional<HttpAddress> CrackAddress(const std::wstring& url) {
 
 namespace {
 
+// Whether the request, after the redirects WinInet followed, still talks https. WinInet
+// refuses such a redirect only where it may ask the user; it must be refused here.
+bool StillSecure(HINTERNET file) {
+  std::array<wchar_t, INTERNET_MAX_URL_LENGTH + 1> url{};
+  DWORD size = static_cast<DWORD>(url.size() * sizeof(wchar_t));
+  if (!InternetQueryOptionW(file, INTERNET_OPTION_URL, url.data(), &size)) return false;
+  const std::optional<HttpAddress> address = CrackAddress(url.data());
+  return address && address->secure;
+}
+
 // Sends the opened request and hands its response to the sink.
-HttpResult Exchange(HINTERNET file, HttpBodySink& sink, Watchdog& watchdog) {
+HttpResult Exchange(HINTERNET file, bool secure, HttpBodySink& sink, Watchdog& watchdog) {
   if (!HttpSendRequestW(file, nullptr, 0, nullptr, 0)) return Failure("the request failed");
+  if (secure && !StillSecure(file)) return Failure("a redirect from https to http was refused");
   const std::optional<int> status = QueryStatus(file);
   if (!status) return Failure("no HTTP status");
   const uint64_t announced = ContentLength(file);
@@ -213,7 +224,7 @@ HttpResult WinInetHttpClient::Get(const HttpRequest& request, HttpBodySink& sink
   if (file == nullptr) return Failure("the request cannot be made");
   if (!SetTimeouts(file.get(), timeouts_)) return Failure("the time-outs cannot be set");
   Watchdog watchdog(file.get(), request.deadline);
-  const HttpResult result = Exchange(file.get(), sink, watchdog);
+  const HttpResult result = Exchange(file.get(), address->secure, sink, watchdog);
   if (!watchdog.Finish()) return result;
   // The watchdog closed the handle already.
   static_cast<void>(file.release());

@@ -9,7 +9,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
+
+#include "support/child_process.h"
+#include "support/temp_dir.h"
 
 namespace launcher::platform::linux_backend {
 namespace {
@@ -39,7 +43,14 @@ class RecordingSink : public HttpBodySink {
 
 class LoopbackServer {
  public:
-  LoopbackServer() {
+  explicit LoopbackServer(std::unique_ptr<httplib::Server> server = nullptr,
+                          std::string scheme = "http")
+      : owned_(server ? std::move(server) : std::make_unique<httplib::Server>()),
+        server_(*owned_),
+        scheme_(std::move(scheme)) {
+    server_.Get("/redirect", [](const httplib::Request& request, httplib::Response& response) {
+      response.set_redirect(request.get_param_value("to"));
+    });
     server_.Get("/ok", [](const httplib::Request&, httplib::Response& response) {
       response.set_content("hello", "text/plain");
     });
@@ -88,11 +99,13 @@ class LoopbackServer {
     thread_.join();
   }
   std::string Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
+    return scheme_ + "://127.0.0.1:" + std::to_string(port_) + path;
   }
 
  private:
-  httplib::Server server_;
+  std::unique_ptr<httplib::Server> owned_;
+  httplib::Server& server_;
+  std::string scheme_;
   std::atomic<bool> stopping_ = false;
   int port_ = 0;
   std::thread thread_;
@@ -124,6 +137,28 @@ int UnusedPort() {
   SilentServer closed_again;
   return closed_again.port();
 }
+
+// A self-signed certificate for 127.0.0.1 and its key, made by the openssl program.
+class LoopbackCertificate {
+ public:
+  LoopbackCertificate() {
+    const testing::ChildResult made =
+        testing::RunChild({.argv = {"/usr/bin/openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                                    "ec_paramgen_curve:prime256v1", "-nodes", "-days", "1", "-subj",
+                                    "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                                    "-keyout", key(), "-out", certificate()}},
+                          std::chrono::seconds(30));
+    made_ = made.exit_code == 0;
+    EXPECT_TRUE(made_) << made.err;
+  }
+  bool made() const { return made_; }
+  std::string certificate() const { return dir_ / "certificate.pem"; }
+  std::string key() const { return dir_ / "key.pem"; }
+
+ private:
+  testing::TempDir dir_;
+  bool made_ = false;
+};
 
 struct StatusCase {
   const char* path;
@@ -220,6 +255,36 @@ TEST(CurlHttpClient, EndsARequestThatOutlastsItsDeadline) {
       EXPECT_LT(elapsed, std::chrono::seconds(5)) << expected.trickle;
       EXPECT_FALSE(result.error.empty()) << expected.trickle;
     }
+  }
+}
+
+// Over https the answer is the server's; a redirect to plain http would let anyone on the way
+// answer instead, so only https to https and http to either are followed.
+TEST(CurlHttpClient, NeverFollowsARedirectFromHttpsToHttp) {
+  const LoopbackCertificate certificate;
+  ASSERT_TRUE(certificate.made());
+  LoopbackServer plain;
+  LoopbackServer secure(std::make_unique<httplib::SSLServer>(certificate.certificate().c_str(),
+                                                             certificate.key().c_str()),
+                        "https");
+  CurlHttpClient client(HttpTimeouts{}, certificate.certificate());
+  struct RedirectCase {
+    std::string from;
+    bool followed;
+  };
+  const RedirectCase cases[] = {
+      {secure.Url("/redirect?to=" + secure.Url("/ok")), true},
+      {secure.Url("/redirect?to=" + plain.Url("/ok")), false},
+      {plain.Url("/redirect?to=" + secure.Url("/ok")), true},
+      {plain.Url("/redirect?to=" + plain.Url("/ok")), true},
+  };
+  for (const RedirectCase& expected : cases) {
+    RecordingSink sink;
+    const HttpResult result = client.Get({expected.from, false}, sink);
+    EXPECT_EQ(result.outcome, expected.followed ? HttpResult::Outcome::kCompleted
+                                                : HttpResult::Outcome::kTransportError)
+        << expected.from << " " << result.error;
+    EXPECT_EQ(sink.body, expected.followed ? "hello" : "") << expected.from;
   }
 }
 

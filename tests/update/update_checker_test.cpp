@@ -293,6 +293,36 @@ TEST_F(UpdateCheckerTest, TakesItsSettingsFromTheConfiguration) {
   EXPECT_EQ(fake.http.requested_urls(), std::vector<std::string>{"HTTP://cfg.test:80/v"});
 }
 
+// Without a port key the scheme decides; a port key, whatever its value, wins.
+TEST(UpdateCheckerPortTest, HttpsServerWithoutAPortIsAskedOn443) {
+  struct PortCase {
+    const char* server;
+    bool port_given;
+    int port;
+    const char* version_url;
+  };
+  const PortCase cases[] = {
+      {"https://cfg.test", false, 80, "https://cfg.test:443/v"},
+      {"HTTPS://cfg.test", false, 80, "HTTPS://cfg.test:443/v"},
+      {"https://cfg.test", true, 8443, "https://cfg.test:8443/v"},
+      {"https://cfg.test", true, 80, "https://cfg.test:80/v"},
+      {"cfg.test", false, 80, "http://cfg.test:80/v"},
+      {"http://cfg.test", true, 8080, "http://cfg.test:8080/v"},
+  };
+  for (const PortCase& expected : cases) {
+    FakePlatform fake;
+    fake.files.set_current_directory("/work");
+    GlobalSettings settings;
+    settings.server = expected.server;
+    settings.port = expected.port;
+    settings.portGiven = expected.port_given;
+    settings.versionUrl = "/v";
+    UpdateChecker(fake.services(), settings).Check(UpdateScope::kCompareOnly);
+    EXPECT_EQ(fake.http.requested_urls(), std::vector<std::string>{expected.version_url})
+        << expected.server << " " << expected.port_given;
+  }
+}
+
 // A detached-signature scheme: it asks for the companion file and checks what came back.
 class CompanionSigning : public platform::CodeSigning {
  public:
