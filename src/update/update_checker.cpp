@@ -168,6 +168,9 @@ void UpdateChecker::Install(UpdateCheckReport& report) const {
   if (StartReplacement(m_services, report.download)) {
     report.replacement_started = true;
   } else {
+    // Nothing will move the download: it would only pile up, one more at every start.
+    m_services.files.Remove(report.download);
+    report.download.clear();
     report.result = UPD_SCRIPT_CREATE_FAILED;
   }
 }

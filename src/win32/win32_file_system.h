@@ -13,6 +13,7 @@ class Win32FileSystem : public FileSystem {
   char Separator() const override { return '\\'; }
   bool Exists(const std::string& path) override;
   bool Remove(const std::string& path) override;
+  std::vector<std::string> ListFiles(const std::string& directory) override;
   // The file is opened for reading with read sharing only and mapped read-only; the handle,
   // the mapping and the view live as long as the returned object.
   std::unique_ptr<MappedFile> MapReadOnly(const std::string& path, MapError* error) override;

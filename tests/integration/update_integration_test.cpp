@@ -198,6 +198,21 @@ TEST_F(UpdateIntegrationTest, SignatureByAnotherKeyIsRefusedAndNothingIsReplaced
   EXPECT_EQ(testing::ReadFileText(running_), old_bytes);
 }
 
+// A script that cannot be written leaves nothing to pile up at every start.
+TEST_F(UpdateIntegrationTest, ScriptThatCannotBeWrittenTakesTheDownloadAlong) {
+  Publish("2.0", "update");
+  fs::create_directory(work_dir_ / "Launcher_update.sh");
+  const std::string old_bytes = testing::ReadFileText(running_);
+
+  const ChildResult run = RunLauncherTool({"update", running_, "--install"}, work_dir_);
+
+  Json::Value json;
+  EXPECT_TRUE(testing::ParseJson(run.out, json)) << run.out << run.err;
+  EXPECT_EQ(json["result"].asInt(), UPD_SCRIPT_CREATE_FAILED);
+  EXPECT_EQ(WorkFiles(), std::vector<std::string>{"Launcher"});
+  EXPECT_EQ(testing::ReadFileText(running_), old_bytes);
+}
+
 TEST_F(UpdateIntegrationTest, ToolReportsAMissingVersionFileAndLeavesNothing) {
   Publish("2.0", "update");
   server_->SetFault("/update/version.txt", "404");

@@ -107,21 +107,21 @@ TEST_F(UpdateCheckerTest, EachOutcomeGivesItsCodeAndLeavesOnlyWhatItShould) {
          t.fake.fake_update_script.set_refuse_paths(true);
        },
        UPD_SCRIPT_CREATE_FAILED,
-       {kDownload}},
+       {}},
       {"script cannot be created",
        [](auto& t) {
          t.PublishNewerExecutable();
          t.fake.files.FailCreation(kScript);
        },
        UPD_SCRIPT_CREATE_FAILED,
-       {kDownload}},
+       {}},
       {"script cannot be written",
        [](auto& t) {
          t.PublishNewerExecutable();
          t.fake.files.FailWrites(kScript);
        },
        UPD_SCRIPT_CREATE_FAILED,
-       {kDownload}},
+       {}},
   };
   for (const Scenario& scenario : scenarios) {
     SCOPED_TRACE(scenario.name);
@@ -200,7 +200,7 @@ TEST_F(UpdateCheckerTest, UnreadableWorkingDirectoryRefusesTheStepThatNeedsIt) {
   const UpdateChecker checker = MakeChecker();
   fake.files.set_current_directory("");
   EXPECT_EQ(checker.Check(UpdateScope::kInstall).result, UPD_SCRIPT_CREATE_FAILED);
-  EXPECT_EQ(fake.files.Paths(), std::vector<std::string>{kDownload});
+  EXPECT_TRUE(fake.files.Paths().empty());
 }
 
 TEST_F(UpdateCheckerTest, EmptyServerFailsTheVersionFetchWithoutARequest) {

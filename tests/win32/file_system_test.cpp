@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,19 @@ TEST(Win32FileSystem, WritesReadsAndRemovesFilesByUnicodeNames) {
   EXPECT_FALSE(files.Remove(path));
   EXPECT_EQ(files.OpenForReading(path), nullptr);
   EXPECT_EQ(files.CreateForWriting(files.Join(path, "no-such-folder")), nullptr);
+}
+
+TEST(Win32FileSystem, ListsTheFilesOfAFolderByTheirUnicodeNames) {
+  TempDir dir;
+  Win32FileSystem files;
+  for (const char* name : {kWideName, "plain.txt"}) {
+    ASSERT_TRUE(WriteWhole(files, files.Join(dir.path().string(), name), {1}));
+  }
+  ASSERT_TRUE(CreateDirectoryW((dir.path() / "folder").wstring().c_str(), nullptr));
+  std::vector<std::string> names = files.ListFiles(dir.path().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"plain.txt", kWideName}));
+  EXPECT_TRUE(files.ListFiles(files.Join(dir.path().string(), "missing")).empty());
 }
 
 TEST(Win32FileSystem, KnowsItsExecutableAndWorkingDirectory) {

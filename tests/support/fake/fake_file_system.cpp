@@ -84,6 +84,19 @@ bool FakeFileSystem::Remove(const std::string& path) {
   return files_.erase(path) > 0;
 }
 
+std::vector<std::string> FakeFileSystem::ListFiles(const std::string& directory) {
+  std::lock_guard lock(mutex_);
+  const std::string prefix = directory + separator_;
+  std::vector<std::string> names;
+  for (const auto& entry : files_) {
+    const std::string& path = entry.first;
+    if (path.starts_with(prefix) && path.find(separator_, prefix.size()) == std::string::npos) {
+      names.push_back(path.substr(prefix.size()));
+    }
+  }
+  return names;
+}
+
 std::unique_ptr<MappedFile> FakeFileSystem::MapReadOnly(const std::string& path, MapError* error) {
   std::lock_guard lock(mutex_);
   MapError result = MapError::kNone;
