@@ -74,10 +74,10 @@ uint64_t ContentLength(HINTERNET file) {
   return length;
 }
 
-// Ends a request at its deadline by closing its handle from a thread of its own: a blocked
-// WinInet call on a handle that is closed returns with an error, which no time-out option
-// achieves against a server that trickles. The reader moves the deadline as the body's size
-// becomes known.
+// Ends a request at its deadline. No time-out option ends a server that trickles: the reader
+// asks between reads, and a thread of its own closes the handle, on which Windows ends a
+// blocked call (Wine does not; there the reads never block for long, see Exchange). The
+// reader moves the deadline as the body's size becomes known.
 class Watchdog {
  public:
   Watchdog(HINTERNET request, const HttpDeadline& deadline)
@@ -97,7 +97,13 @@ class Watchdog {
     limit_ = start_ + deadline_.For(body_bytes);
     wake_.notify_all();
   }
-  // Stops watching; true when the handle was closed because the deadline passed.
+  // Whether the deadline has passed.
+  bool Passed() {
+    const std::lock_guard lock(mutex_);
+    passed_ = passed_ || std::chrono::steady_clock::now() >= limit_;
+    return passed_;
+  }
+  // Stops watching; true when the deadline passed.
   bool Finish() {
     {
       const std::lock_guard lock(mutex_);
@@ -105,8 +111,10 @@ class Watchdog {
       wake_.notify_all();
     }
     if (thread_.joinable()) thread_.join();
-    return fired_;
+    return fired_ || passed_;
   }
+  // Whether the handle was closed here.
+  bool closed() const { return fired_; }
 
  private:
   void Watch() {
@@ -128,6 +136,7 @@ class Watchdog {
   std::condition_variable wake_;
   std::chrono::steady_clock::time_point limit_;
   bool finished_ = false;
+  bool passed_ = false;
   bool fired_ = false;
   std::thread thread_;
 };
@@ -190,8 +199,14 @@ HttpResult Exchange(HINTERNET file, bool secure, HttpBodySink& sink, Watchdog& w
   std::array<uint8_t, kReadChunk> buffer{};
   uint64_t received = 0;
   for (;;) {
+    // Only what has arrived is read, so that no read waits for more than the next bytes.
+    DWORD available = 0;
+    if (watchdog.Passed() || !InternetQueryDataAvailable(file, &available, 0, 0)) {
+      return Failure("the transfer broke off", *status);
+    }
     DWORD read = 0;
-    if (!InternetReadFile(file, buffer.data(), kReadChunk, &read)) {
+    if (available > 0 &&
+        !InternetReadFile(file, buffer.data(), std::min<DWORD>(available, kReadChunk), &read)) {
       return Failure("the transfer broke off", *status);
     }
     if (read == 0) break;
@@ -226,8 +241,7 @@ HttpResult WinInetHttpClient::Get(const HttpRequest& request, HttpBodySink& sink
   Watchdog watchdog(file.get(), request.deadline);
   const HttpResult result = Exchange(file.get(), address->secure, sink, watchdog);
   if (!watchdog.Finish()) return result;
-  // The watchdog closed the handle already.
-  static_cast<void>(file.release());
+  if (watchdog.closed()) static_cast<void>(file.release());
   HttpResult overdue;
   overdue.status = result.status;
   overdue.error = "no complete answer within the deadline";
