@@ -159,9 +159,15 @@ std::unique_ptr<MappedFile> PosixFileSystem::MapReadOnly(const std::string& path
   return std::make_unique<MmapFile>(address, size);
 }
 
-std::unique_ptr<OutputFile> PosixFileSystem::CreateForWriting(const std::string& path) {
-  FILE* file = std::fopen(path.c_str(), "wbe");
-  if (file == nullptr) return nullptr;
+std::unique_ptr<OutputFile> PosixFileSystem::CreateNew(const std::string& path) {
+  const int descriptor =
+      open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (descriptor < 0) return nullptr;
+  FILE* file = fdopen(descriptor, "wb");
+  if (file == nullptr) {
+    close(descriptor);
+    return nullptr;
+  }
   return std::make_unique<StdioOutputFile>(file);
 }
 

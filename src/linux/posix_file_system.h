@@ -14,7 +14,7 @@ class PosixFileSystem : public FileSystem {
   bool Remove(const std::string& path) override;
   std::vector<std::string> ListFiles(const std::string& directory) override;
   std::unique_ptr<MappedFile> MapReadOnly(const std::string& path, MapError* error) override;
-  std::unique_ptr<OutputFile> CreateForWriting(const std::string& path) override;
+  std::unique_ptr<OutputFile> CreateNew(const std::string& path) override;
   std::unique_ptr<InputFile> OpenForReading(const std::string& path) override;
 };
 

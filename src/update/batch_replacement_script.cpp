@@ -34,10 +34,15 @@ std::string BatchReplacementScript::BackupName() const { return "Launcher_back_u
 std::optional<std::string> BatchReplacementScript::Text(const std::string& executable,
                                                         const std::string& download) const {
   if (!Quotable(executable) || !Quotable(download)) return std::nullopt;
-  const std::string file_name = executable.substr(executable.rfind('\\') + 1);
+  const size_t separator = executable.rfind('\\');
+  const std::string file_name = executable.substr(separator + 1);
+  const std::string backup = executable.substr(0, separator + 1) + BackupName();
   std::string text = "@ping 127.0.0.1 -n 2 -w 1000 > nul \n";
   text += "rename " + Quoted(executable) + " " + Quoted(BackupName()) + "\n";
   text += "rename  " + Quoted(download) + " " + Quoted(file_name) + "\n";
+  // When the download cannot take the executable's name, the backup takes it back: the
+  // player is never left without a client.
+  text += "if errorlevel 1 rename " + Quoted(backup) + " " + Quoted(file_name) + "\n";
   text += Quoted(executable) + "\n";
   return encode_ ? encode_(text) : text;
 }

@@ -5,15 +5,16 @@
 
 namespace launcher {
 
-// Creates the target when the response begins, as the file is opened before the status is
-// judged; everything after that decides only whether the body was stored whole.
+// Creates the target, which must not exist yet, when the response begins, as the file is opened
+// before the status is judged; everything after that decides only whether the body was stored
+// whole.
 class HttpFileFetcher::FileSink : public platform::HttpBodySink {
  public:
   FileSink(platform::FileSystem& files, const std::string& target, uint64_t max_bytes)
       : files_(files), target_(target), max_bytes_(max_bytes) {}
 
   bool Begin(int status) override {
-    output_ = files_.CreateForWriting(target_);
+    output_ = files_.CreateNew(target_);
     if (output_ == nullptr) return false;
     created_ = true;
     return status >= 200 && status <= 299;

@@ -43,9 +43,10 @@ std::string FirstLine(const std::vector<uint8_t>& bytes) {
   return text.substr(0, text.find_first_of(std::string_view("\r\n\0", 3)));
 }
 
-// Creates the file with exactly this text; a file that could not be written whole is removed.
+// Creates the file, which must not exist yet, with exactly this text; a file that could not
+// be written whole is removed.
 bool WriteTextFile(platform::FileSystem& files, const std::string& path, const std::string& text) {
-  const std::unique_ptr<platform::OutputFile> output = files.CreateForWriting(path);
+  const std::unique_ptr<platform::OutputFile> output = files.CreateNew(path);
   if (output == nullptr) return false;
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
   const bool written = output->Write(std::span(bytes, text.size()));
@@ -63,7 +64,11 @@ bool StartReplacement(const platform::Services& services, const std::string& dow
   const platform::ReplacementScript& script = services.update_script;
   const std::string script_path = services.files.Join(directory, script.ScriptName());
   const std::optional<std::string> text = script.Text(executable, download);
-  if (!text || !WriteTextFile(services.files, script_path, *text)) return false;
+  if (!text) return false;
+  // An old script, or whatever was planted under its name, goes first: the script is created
+  // anew and never written through a link.
+  services.files.Remove(script_path);
+  if (!WriteTextFile(services.files, script_path, *text)) return false;
   services.processes.Start(script.StartCommand(script_path),
                            {.hidden = true, .idle_priority = true});
   return true;

@@ -166,8 +166,8 @@ std::unique_ptr<MappedFile> Win32FileSystem::MapReadOnly(const std::string& path
                                            static_cast<size_t>(size.QuadPart));
 }
 
-std::unique_ptr<OutputFile> Win32FileSystem::CreateForWriting(const std::string& path) {
-  UniqueHandle file = OpenFile(path, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS);
+std::unique_ptr<OutputFile> Win32FileSystem::CreateNew(const std::string& path) {
+  UniqueHandle file = OpenFile(path, GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW);
   if (file == nullptr) return nullptr;
   return std::make_unique<Win32OutputFile>(std::move(file));
 }

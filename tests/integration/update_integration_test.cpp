@@ -213,6 +213,23 @@ TEST_F(UpdateIntegrationTest, ScriptThatCannotBeWrittenTakesTheDownloadAlong) {
   EXPECT_EQ(testing::ReadFileText(running_), old_bytes);
 }
 
+// The script's fixed name is no way to make the client write elsewhere: a link planted there
+// goes, and the script is created anew.
+TEST_F(UpdateIntegrationTest, LinkPlantedUnderTheScriptsNameIsNotWrittenThrough) {
+  Publish("2.0", "update");
+  const fs::path victim = temp_.path() / "victim";
+  testing::WriteFileText(victim, "precious");
+  fs::create_symlink(victim, work_dir_ / "Launcher_update.sh");
+
+  const ChildResult run = RunLauncherTool({"update", "Launcher", "--install"}, work_dir_);
+
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  ASSERT_TRUE(WaitFor(running_ + ".started"));
+  EXPECT_EQ(testing::ReadFileText(victim), "precious");
+  EXPECT_FALSE(fs::is_symlink(work_dir_ / "Launcher_update.sh"));
+  EXPECT_EQ(testing::ReadFileText(running_), testing::ReadFileText(new_exe_));
+}
+
 TEST_F(UpdateIntegrationTest, ToolReportsAMissingVersionFileAndLeavesNothing) {
   Publish("2.0", "update");
   server_->SetFault("/update/version.txt", "404");

@@ -101,6 +101,14 @@ TEST_F(UpdateCheckerTest, EachOutcomeGivesItsCodeAndLeavesOnlyWhatItShould) {
        },
        UPD_EXE_FETCH_FAILED,
        {}},
+      // Someone else's file under the download's name is neither written nor removed.
+      {"download's name taken",
+       [](auto& t) {
+         t.PublishNewerExecutable();
+         t.fake.files.SetFile(kDownload, "someone else's");
+       },
+       UPD_EXE_FETCH_FAILED,
+       {kDownload}},
       {"script refuses the paths",
        [](auto& t) {
          t.PublishNewerExecutable();

@@ -112,9 +112,9 @@ std::unique_ptr<MappedFile> FakeFileSystem::MapReadOnly(const std::string& path,
   return std::make_unique<FakeMappedFile>(file->second);
 }
 
-std::unique_ptr<OutputFile> FakeFileSystem::CreateForWriting(const std::string& path) {
+std::unique_ptr<OutputFile> FakeFileSystem::CreateNew(const std::string& path) {
   std::lock_guard lock(mutex_);
-  if (creation_failures_.contains(path)) return nullptr;
+  if (creation_failures_.contains(path) || files_.contains(path)) return nullptr;
   files_[path] = std::make_shared<const std::vector<uint8_t>>();
   return std::make_unique<Output>(*this, path);
 }

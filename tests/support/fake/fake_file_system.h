@@ -26,7 +26,7 @@ class FakeFileSystem : public FileSystem {
   bool Remove(const std::string& path) override;
   std::vector<std::string> ListFiles(const std::string& directory) override;
   std::unique_ptr<MappedFile> MapReadOnly(const std::string& path, MapError* error) override;
-  std::unique_ptr<OutputFile> CreateForWriting(const std::string& path) override;
+  std::unique_ptr<OutputFile> CreateNew(const std::string& path) override;
   std::unique_ptr<InputFile> OpenForReading(const std::string& path) override;
 
   void set_current_directory(std::string directory);
