@@ -22,6 +22,15 @@ constexpr platform::HttpDeadline kExecutableDeadline{std::chrono::seconds(30), 3
 // The version line: at most 126 characters, as a 128-byte line buffer holds.
 constexpr size_t kMaxVersionLineBytes = 126;
 
+// The configuration entry of a packed client.
+constexpr char kConfigEntry[] = "config/cg.txt";
+
+// A downloaded client's package is read without a word to the player.
+class SilentMessages : public platform::MessageBoxes {
+ public:
+  int Show(std::string_view, std::string_view, unsigned) override { return platform::kIdCancel; }
+};
+
 // At most `limit` bytes from the start of a file; nothing when it does not open.
 std::optional<std::vector<uint8_t>> ReadPrefix(platform::FileSystem& files, const std::string& path,
                                                size_t limit) {
@@ -113,10 +122,26 @@ struct UpdateChecker::Run {
     if (!fetcher.Fetch()) return false;
     const platform::UpdateSignatureSource source{
         checker.m_updatePublicKey,
-        [this, &url](std::string_view suffix) { return FetchCompanion(url, suffix); }};
+        [this, &url](std::string_view suffix) { return FetchCompanion(url, suffix); },
+        [this](const std::string& file) { return DeclaresNewerVersion(file); }};
     if (services.signing.VerifyUpdate(target, source)) return true;
     services.files.Remove(target);
     return false;
+  }
+
+  // Whether the executable's own package names a version newer than the running client's,
+  // by the same comparison as the version file's. The version file is not signed: without
+  // this an older signed release served under a higher announced version would go in.
+  bool DeclaresNewerVersion(const std::string& file) const {
+    SilentMessages silent;
+    platform::Services reading{services.files,        services.http,    services.processes,
+                               services.md5,          services.signing, services.shortcuts,
+                               services.images,       silent,           services.text,
+                               services.update_script};
+    LauncherConfig download(reading);
+    if (!download.OpenPackageAt(file) || !download.LoadIni(kConfigEntry)) return false;
+    const std::string version = download.GetString("global", "version", "");
+    return IsNewerVersion(ParseVersionPair(checker.m_localVersion), ParseVersionPair(version));
   }
 
   // A small file published beside the executable, read and removed again.

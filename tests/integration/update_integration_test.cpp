@@ -80,8 +80,9 @@ class RecordedExit : public platform::linux_backend::PosixProcessControl {
   Outcome outcome_;
 };
 
-// A publisher's world: a key pair, a new "executable" (a shell script that marks its start)
-// signed with it, the demo platform serving both, and a client packed for that server.
+// A publisher's world: a key pair, a new "executable" (a program that marks its start, packed
+// with the version it declares) signed with it, the demo platform serving both, and a client
+// packed for that server.
 class UpdateIntegrationTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -91,15 +92,24 @@ class UpdateIntegrationTest : public ::testing::Test {
     fs::create_directories(work_dir_);
     ASSERT_EQ(RunLauncherTool({"keygen", "-o", keys("update")}, temp_.path()).exit_code, 0);
     ASSERT_EQ(RunLauncherTool({"keygen", "-o", keys("other")}, temp_.path()).exit_code, 0);
-    testing::WriteFileText(new_exe_, "#!/bin/sh\ntouch \"$0.started\"\n");
   }
 
   std::string keys(const std::string& name) const {
     return (temp_.path() / "keys" / name).string();
   }
 
-  // Signs the new executable with the named key and starts the server.
-  void Publish(const std::string& version, const std::string& key_name) {
+  // Packs the new executable declaring `packaged_version` (the announced one when empty),
+  // signs it with the named key and starts the server announcing `version`.
+  void Publish(const std::string& version, const std::string& key_name,
+               const std::string& packaged_version = {}) {
+    const fs::path release = temp_.path() / "release";
+    fs::create_directories(release / "config");
+    testing::WriteFileText(release / "config" / "cg.txt",
+                           "[global]\nlinkCount=1\nversion=" +
+                               (packaged_version.empty() ? version : packaged_version) + "\n");
+    ASSERT_EQ(RunLauncherTool({"pack", STARTED_MARKER_BINARY, release.string(), "-o", new_exe_})
+                  .exit_code,
+              0);
     const std::string sig = new_exe_ + ".sig";
     ASSERT_EQ(RunLauncherTool({"sign", keys(key_name) + ".key", new_exe_, "-o", sig}, temp_.path())
                   .exit_code,
@@ -228,6 +238,26 @@ TEST_F(UpdateIntegrationTest, LinkPlantedUnderTheScriptsNameIsNotWrittenThrough)
   EXPECT_EQ(testing::ReadFileText(victim), "precious");
   EXPECT_FALSE(fs::is_symlink(work_dir_ / "Launcher_update.sh"));
   EXPECT_EQ(testing::ReadFileText(running_), testing::ReadFileText(new_exe_));
+}
+
+// The version file is not signed: an attacker on the way can announce any version and serve
+// an older release with its valid signature. What the release's own package declares decides.
+TEST_F(UpdateIntegrationTest, OlderSignedReleaseUnderAHigherAnnouncedVersionIsRefused) {
+  for (const char* packaged : {"0.9", "1.0"}) {
+    SCOPED_TRACE(packaged);
+    fs::remove(running_);
+    Publish("99.0", "update", packaged);
+    const std::string old_bytes = testing::ReadFileText(running_);
+
+    const ChildResult run = RunLauncherTool({"update", running_, "--install"}, work_dir_);
+
+    Json::Value json;
+    EXPECT_TRUE(testing::ParseJson(run.out, json)) << run.out << run.err;
+    EXPECT_TRUE(json["newer"].asBool());
+    EXPECT_EQ(json["result"].asInt(), UPD_EXE_FETCH_FAILED);
+    EXPECT_EQ(WorkFiles(), std::vector<std::string>{"Launcher"});
+    EXPECT_EQ(testing::ReadFileText(running_), old_bytes);
+  }
 }
 
 TEST_F(UpdateIntegrationTest, ToolReportsAMissingVersionFileAndLeavesNothing) {

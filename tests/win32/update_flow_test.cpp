@@ -8,6 +8,7 @@
 
 #include "platform/command_line.h"
 #include "support/temp_dir.h"
+#include "update/update_checker.h"
 #include "update_client_exit.h"
 #include "win32_test_support.h"
 
@@ -47,6 +48,23 @@ TEST(UpdateFlow, ReplacesTheClientAndStartsTheNewOne) {
   EXPECT_EQ(ReadFileBytes(dir.path() / "launcher.exe"), FixtureBytes("payload_same.exe"));
   EXPECT_EQ(ReadFileBytes(dir.path() / "Launcher_back_up.exe"),
             FixtureBytes("update_client_signed.exe"));
+}
+
+// The demo platform announces 99.0 and serves the publisher's signed release 0.9: the
+// signature holds, the release's own package says it is older, so it is refused and removed.
+TEST(UpdateDowngrade, RefusesAnOlderSignedReleaseAndLeavesNothing) {
+  const TrustedTestRoot root(SigningFixtureDirectory() + "\\root.cer");
+  TempDir dir;
+  const std::string client = dir.path().string() + "\\launcher.exe";
+  CopyFileOrFail(SigningFixtureDirectory() + "\\update_client_signed.exe", client);
+
+  const ProcessResult run =
+      RunProcess(platform::QuoteWindowsArgument(client), dir.path().string(), kStepTimeOut);
+  ASSERT_TRUE(run.started);
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(int(run.exit_code) - kUpdateClientPostedResultBase, UPD_EXE_FETCH_FAILED);
+  EXPECT_EQ(ListFiles(dir.path()), std::vector<std::string>{"launcher.exe"});
+  EXPECT_EQ(ReadFileBytes(dir.path() / "launcher.exe"), FixtureBytes("update_client_signed.exe"));
 }
 
 }  // namespace
