@@ -1,10 +1,12 @@
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "commands.h"
+#include "package/executable_layout.h"
 #include "packaged_client.h"
 #include "tool_platform.h"
 #include "update/update_text.h"
@@ -42,6 +44,7 @@ class PackageCheck {
       return problems_;
     }
     config_ = client.config.get();
+    CheckSignature();
     const std::vector<std::string> names = config_->GetPackage()->EntryNames();
     entries_.insert(names.begin(), names.end());
 
@@ -98,6 +101,20 @@ class PackageCheck {
       } else if (name == kSheetEntry) {
         sheet_ = std::move(picture);
       }
+    }
+  }
+
+  // The Windows client takes an update only while it is signed itself; the publisher signs
+  // after packing, so an unsigned one is only worth a warning.
+  void CheckSignature() {
+    const std::unique_ptr<platform::MappedFile> mapped =
+        services_.files.MapReadOnly(path_, nullptr);
+    const std::optional<ExecutableLayout> layout =
+        mapped ? FindExecutableLayout(mapped->Bytes()) : std::nullopt;
+    const bool windows = layout && (layout->format == ExecutableFormat::kPe32 ||
+                                    layout->format == ExecutableFormat::kPe32Plus);
+    if (windows && layout->certificate_table == 0) {
+      Warn("the Windows client is not signed: updates will be refused (sign it after packing)");
     }
   }
 

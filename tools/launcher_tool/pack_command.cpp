@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "commands.h"
+#include "launcher_tool/zip_writer.h"
 #include "package/executable_layout.h"
 #include "package/package.h"
-#include "launcher_tool/zip_writer.h"
 
 namespace launcher::tool {
 namespace {
@@ -196,6 +196,13 @@ int RunPack(Arguments arguments) {
     return Fail(request->client.string() +
                 " is not an executable whose end can be found (its PE or ELF headers do not "
                 "fit the file)");
+  }
+  // The signature covers the package too: packing a signed client would void it, and an
+  // unsigned Windows client refuses every update.
+  if (layout->certificate_table != 0) {
+    return Fail(request->client.string() +
+                " is signed (it carries an Authenticode certificate table): packing would break "
+                "its signature. Pack the unsigned client first, then sign the packed one");
   }
   const std::optional<std::vector<SkinFile>> files = CollectSkin(request->skin, failure);
   if (!files) return Fail(failure);
