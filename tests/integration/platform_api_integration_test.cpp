@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "package/launcher_config.h"
 #include "linux/linux_platform.h"
+#include "package/launcher_config.h"
 #include "platform_api/platform_api_client.h"
 #include "support/demo_platform_process.h"
 #include "support/demo_settings.h"
@@ -112,6 +112,17 @@ TEST(PlatformApiIntegrationTest, AServerThatNeverAnswersCannotHangTheRequest) {
   const DemoPlatformProcess server({"--fault", "/api/42=slow"});
   LiveClient live(server, {.connect = std::chrono::seconds(5), .stall = std::chrono::seconds(1)});
   EXPECT_FALSE(live.client.QueryServerName());
+  EXPECT_EQ(live.client.QueryUserName(), kUserName);
+}
+
+// Two bytes a second never stall, but the game window waits for these requests while it
+// starts: the reply's deadline ends the request, and the next one still gets its answer.
+TEST(PlatformApiIntegrationTest, ATricklingServerCannotHoldTheRequestPastItsDeadline) {
+  const DemoPlatformProcess server({"--fault", "/api/42=trickle"});
+  LiveClient live(server);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(live.client.QueryServerName());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
   EXPECT_EQ(live.client.QueryUserName(), kUserName);
 }
 
