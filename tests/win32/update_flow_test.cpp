@@ -21,18 +21,25 @@ std::vector<uint8_t> FixtureBytes(const std::string& name) {
   return ReadFileBytes(std::filesystem::path(SigningFixtureDirectory() + "\\" + name));
 }
 
-TEST(UpdateFlow, ReplacesTheClientAndStartsTheNewOne) {
+// The signed update client, copied into the folder as launcher.exe and run there to its end
+// while the fixtures' root is trusted; its exit code (0 once it ended for the swap).
+unsigned RunUpdateClientIn(const TempDir& dir) {
   const TrustedTestRoot root(SigningFixtureDirectory() + "\\root.cer");
-  TempDir dir;
   const std::string client = dir.path().string() + "\\launcher.exe";
   CopyFileOrFail(SigningFixtureDirectory() + "\\update_client_signed.exe", client);
-
   const ProcessResult run =
       RunProcess(platform::QuoteWindowsArgument(client), dir.path().string(), kStepTimeOut);
-  ASSERT_TRUE(run.started);
-  ASSERT_TRUE(run.ended);
-  EXPECT_EQ(run.exit_code, 0u) << "the check posted result "
-                               << int(run.exit_code) - kUpdateClientPostedResultBase;
+  EXPECT_TRUE(run.started);
+  EXPECT_TRUE(run.ended);
+  return run.exit_code;
+}
+
+TEST(UpdateFlow, ReplacesTheClientAndStartsTheNewOne) {
+  TempDir dir;
+
+  const unsigned exit_code = RunUpdateClientIn(dir);
+  EXPECT_EQ(exit_code, 0u) << "the check posted result "
+                           << int(exit_code) - kUpdateClientPostedResultBase;
 
   // The new client reports in once the script has started it.
   const std::filesystem::path report = dir.path() / "child_report.txt";
@@ -53,16 +60,9 @@ TEST(UpdateFlow, ReplacesTheClientAndStartsTheNewOne) {
 // The demo platform announces 99.0 and serves the publisher's signed release 0.9: the
 // signature holds, the release's own package says it is older, so it is refused and removed.
 TEST(UpdateDowngrade, RefusesAnOlderSignedReleaseAndLeavesNothing) {
-  const TrustedTestRoot root(SigningFixtureDirectory() + "\\root.cer");
   TempDir dir;
-  const std::string client = dir.path().string() + "\\launcher.exe";
-  CopyFileOrFail(SigningFixtureDirectory() + "\\update_client_signed.exe", client);
 
-  const ProcessResult run =
-      RunProcess(platform::QuoteWindowsArgument(client), dir.path().string(), kStepTimeOut);
-  ASSERT_TRUE(run.started);
-  ASSERT_TRUE(run.ended);
-  EXPECT_EQ(int(run.exit_code) - kUpdateClientPostedResultBase, UPD_EXE_FETCH_FAILED);
+  EXPECT_EQ(int(RunUpdateClientIn(dir)) - kUpdateClientPostedResultBase, UPD_EXE_FETCH_FAILED);
   EXPECT_EQ(ListFiles(dir.path()), std::vector<std::string>{"launcher.exe"});
   EXPECT_EQ(ReadFileBytes(dir.path() / "launcher.exe"), FixtureBytes("update_client_signed.exe"));
 }
