@@ -19,9 +19,8 @@ void InitialiseCurlOnce() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// libcurl guesses "http" for an address without a scheme and would send it; such an address
-// names no server, as WinInet sees it too.
-// The address's scheme in lower case; empty when it has none.
+// The address's scheme in lower case; empty when it has none. libcurl would guess "http" for
+// such an address and send it, but it names no server, as WinInet sees it too.
 std::string SchemeOf(std::string_view url) {
   const size_t colon = url.find("://");
   if (colon == std::string_view::npos) return {};
