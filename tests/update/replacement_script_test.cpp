@@ -41,25 +41,26 @@ void ExpectRefused(const platform::ReplacementScript& script, const std::string&
 }
 
 TEST(BatchReplacementScriptTest, WritesItsLinesWithDoubledBackslashesAndPercents) {
-  ExpectTexts(
-      BatchReplacementScript(),
-      {
-          {"C:\\Games\\Launcher.exe", "C:\\Work\\1000Launcher.exe",
-           "@ping 127.0.0.1 -n 2 -w 1000 > nul \n"
-           "rename \"C:\\\\Games\\\\Launcher.exe\" \"Launcher_back_up.exe\"\n"
-           "rename  \"C:\\\\Work\\\\1000Launcher.exe\" \"Launcher.exe\"\n"
-           "if errorlevel 1 rename \"C:\\\\Games\\\\Launcher_back_up.exe\" \"Launcher.exe\"\n"
-           "\"C:\\\\Games\\\\Launcher.exe\"\n"},
-          // Inside the quotes & ^ ' and blanks are literal; only % needs doubling.
-          {"C:\\My Games\\100% & Co^'s\\Play %PATH%.exe", "D:\\w d\\-5Play %PATH%.exe",
-           "@ping 127.0.0.1 -n 2 -w 1000 > nul \n"
-           "rename \"C:\\\\My Games\\\\100%% & Co^'s\\\\Play %%PATH%%.exe\" "
-           "\"Launcher_back_up.exe\"\n"
-           "rename  \"D:\\\\w d\\\\-5Play %%PATH%%.exe\" \"Play %%PATH%%.exe\"\n"
-           "if errorlevel 1 rename \"C:\\\\My Games\\\\100%% & Co^'s\\\\"
-           "Launcher_back_up.exe\" \"Play %%PATH%%.exe\"\n"
-           "\"C:\\\\My Games\\\\100%% & Co^'s\\\\Play %%PATH%%.exe\"\n"},
-      });
+  ExpectTexts(BatchReplacementScript(),
+              {
+                  {"C:\\Games\\Launcher.exe", "C:\\Work\\1000Launcher.exe",
+                   "@ping 127.0.0.1 -n 2 -w 1000 > nul \n"
+                   "rename \"C:\\\\Games\\\\Launcher.exe\" \"Launcher_back_up.exe\"\n"
+                   "rename  \"C:\\\\Work\\\\1000Launcher.exe\" \"Launcher.exe\"\n"
+                   "if not exist \"C:\\\\Games\\\\Launcher.exe\" "
+                   "rename \"C:\\\\Games\\\\Launcher_back_up.exe\" \"Launcher.exe\"\n"
+                   "\"C:\\\\Games\\\\Launcher.exe\"\n"},
+                  // Inside the quotes & ^ ' and blanks are literal; only % needs doubling.
+                  {"C:\\My Games\\100% & Co^'s\\Play %PATH%.exe", "D:\\w d\\-5Play %PATH%.exe",
+                   "@ping 127.0.0.1 -n 2 -w 1000 > nul \n"
+                   "rename \"C:\\\\My Games\\\\100%% & Co^'s\\\\Play %%PATH%%.exe\" "
+                   "\"Launcher_back_up.exe\"\n"
+                   "rename  \"D:\\\\w d\\\\-5Play %%PATH%%.exe\" \"Play %%PATH%%.exe\"\n"
+                   "if not exist \"C:\\\\My Games\\\\100%% & Co^'s\\\\Play %%PATH%%.exe\" "
+                   "rename \"C:\\\\My Games\\\\100%% & Co^'s\\\\Launcher_back_up.exe\" "
+                   "\"Play %%PATH%%.exe\"\n"
+                   "\"C:\\\\My Games\\\\100%% & Co^'s\\\\Play %%PATH%%.exe\"\n"},
+              });
 }
 
 TEST(BatchReplacementScriptTest, RefusesPathsThatNoQuotingCanHold) {

@@ -3,11 +3,13 @@
 // and ends; Wine's cmd swaps the executables and starts the new one.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/command_line.h"
 #include "support/temp_dir.h"
+#include "update/batch_replacement_script.h"
 #include "update/update_checker.h"
 #include "update_client_exit.h"
 #include "win32_test_support.h"
@@ -65,6 +67,28 @@ TEST(UpdateDowngrade, RefusesAnOlderSignedReleaseAndLeavesNothing) {
   EXPECT_EQ(int(RunUpdateClientIn(dir)) - kUpdateClientPostedResultBase, UPD_EXE_FETCH_FAILED);
   EXPECT_EQ(ListFiles(dir.path()), std::vector<std::string>{"launcher.exe"});
   EXPECT_EQ(ReadFileBytes(dir.path() / "launcher.exe"), FixtureBytes("update_client_signed.exe"));
+}
+
+// The download is gone when the script runs: the backup takes the executable's place again
+// and the old client starts, so the player is never left without one.
+TEST(ReplacementBatch, PutsTheBackupBackWhenTheDownloadCannotMove) {
+  TempDir dir;
+  const std::string executable = dir.path().string() + "\\launcher.exe";
+  CopyFileOrFail(FromHostPath(RequiredEnvironment("LAUNCHER_TEST_CHILD")), executable);
+  const std::optional<std::string> text =
+      BatchReplacementScript().Text(executable, dir.path().string() + "\\-7launcher.exe");
+  ASSERT_TRUE(text.has_value());
+  const std::string script = dir.path().string() + "\\Launcher_update.bat";
+  WriteFileText(script, *text);
+
+  const ProcessResult run = RunProcess("cmd.exe /c " + platform::QuoteWindowsArgument(script),
+                                       dir.path().string(), kStepTimeOut);
+  EXPECT_TRUE(run.ended);
+
+  ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(dir.path() / "child_report.txt"); },
+                      kStepTimeOut));
+  EXPECT_EQ(ListFiles(dir.path()),
+            (std::vector<std::string>{"Launcher_update.bat", "child_report.txt", "launcher.exe"}));
 }
 
 }  // namespace
