@@ -48,9 +48,9 @@ class Transfer {
   }
 
   // libcurl calls this about once a second even while nothing arrives; non-zero aborts.
-  static int OnProgress(void* self, curl_off_t download_total, curl_off_t download_now,
+  static int OnProgress(void* self, curl_off_t /*download_total*/, curl_off_t download_now,
                         curl_off_t /*upload_total*/, curl_off_t /*upload_now*/) {
-    return static_cast<Transfer*>(self)->Overdue(std::max(download_total, download_now)) ? 1 : 0;
+    return static_cast<Transfer*>(self)->Overdue(download_now) ? 1 : 0;
   }
 
   bool BeginOnce() {
@@ -141,8 +141,8 @@ HttpResult CurlHttpClient::Get(const HttpRequest& request, HttpBodySink& sink) {
   const auto stall = std::chrono::ceil<std::chrono::seconds>(timeouts_.stall);
   curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME,
                    static_cast<long>(std::max<int64_t>(stall.count(), 1)));
-  // A deadline that does not grow with the size is libcurl's own; one that grows is checked
-  // as the body's size becomes known.
+  // A deadline that does not grow with the body is libcurl's own; one that grows is checked as
+  // the body comes.
   if (request.deadline.bytes_per_second == 0) {
     curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS,
                      static_cast<long>(std::max<int64_t>(request.deadline.base.count(), 1)));

@@ -17,18 +17,19 @@ struct HttpTimeouts {
 };
 
 // How long a whole request may take, however steadily the server sends: `base`, and for a
-// download one second more for every `bytes_per_second` of its body (the size the response
-// announces, or what has come so far when that is more). The time-outs above only catch a
-// server that stops; this one also ends a server that trickles.
+// download one second more for every `bytes_per_second` of the body that has come so far. The
+// size the response announces does not count: a server could announce any size and then
+// trickle. The time-outs above only catch a server that stops; this one also ends a server
+// that trickles.
 struct HttpDeadline {
   std::chrono::milliseconds base{8000};  // enough for an API reply or a small file
   uint64_t bytes_per_second = 0;         // 0: `base` alone, whatever the size
 
-  std::chrono::milliseconds For(uint64_t body_bytes) const {
+  std::chrono::milliseconds For(uint64_t received_bytes) const {
     if (bytes_per_second == 0) return base;
     return base +
-           std::chrono::milliseconds(body_bytes / bytes_per_second * 1000 +
-                                     body_bytes % bytes_per_second * 1000 / bytes_per_second);
+           std::chrono::milliseconds(received_bytes / bytes_per_second * 1000 +
+                                     received_bytes % bytes_per_second * 1000 / bytes_per_second);
   }
 };
 

@@ -63,21 +63,10 @@ bool SetTimeouts(HINTERNET request, const HttpTimeouts& timeouts) {
          SetTimeout(request, INTERNET_OPTION_RECEIVE_TIMEOUT, stall);
 }
 
-// The body's announced size, 0 when the response names none.
-uint64_t ContentLength(HINTERNET file) {
-  DWORD length = 0;
-  DWORD size = sizeof length;
-  if (!HttpQueryInfoW(file, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &length, &size,
-                      nullptr)) {
-    return 0;
-  }
-  return length;
-}
-
 // Ends a request at its deadline. No time-out option ends a server that trickles: the reader
 // asks between reads, and a thread of its own closes the handle, on which Windows ends a
 // blocked call (Wine does not; there the reads never block for long, see Exchange). The
-// reader moves the deadline as the body's size becomes known.
+// reader moves the deadline as the body comes.
 class Watchdog {
  public:
   Watchdog(HINTERNET request, const HttpDeadline& deadline)
@@ -92,7 +81,7 @@ class Watchdog {
   Watchdog(const Watchdog&) = delete;
   Watchdog& operator=(const Watchdog&) = delete;
 
-  void Sized(uint64_t body_bytes) {
+  void Received(uint64_t body_bytes) {
     const std::lock_guard lock(mutex_);
     limit_ = start_ + deadline_.For(body_bytes);
     wake_.notify_all();
@@ -189,8 +178,6 @@ HttpResult Exchange(HINTERNET file, bool secure, HttpBodySink& sink, Watchdog& w
   if (secure && !StillSecure(file)) return Failure("a redirect from https to http was refused");
   const std::optional<int> status = QueryStatus(file);
   if (!status) return Failure("no HTTP status");
-  const uint64_t announced = ContentLength(file);
-  watchdog.Sized(announced);
 
   HttpResult result;
   result.status = *status;
@@ -211,7 +198,7 @@ HttpResult Exchange(HINTERNET file, bool secure, HttpBodySink& sink, Watchdog& w
     }
     if (read == 0) break;
     received += read;
-    if (received > announced) watchdog.Sized(received);
+    watchdog.Received(received);
     if (!sink.Write(std::span(buffer.data(), read))) return result;
   }
   result.outcome = HttpResult::Outcome::kCompleted;

@@ -232,15 +232,17 @@ struct DeadlineCase {
 };
 
 // The server keeps sending faster than any stall time-out notices; only the whole request's
-// deadline, which grows with the announced size when asked to, ends it.
+// deadline, which grows with what has come when asked to, ends it; a large announced size
+// buys the server no time.
 TEST(CurlHttpClient, EndsARequestThatOutlastsItsDeadline) {
   using std::chrono::milliseconds;
   LoopbackServer server;
   CurlHttpClient client(HttpTimeouts{milliseconds(1000), milliseconds(1000)});
   const DeadlineCase cases[] = {
       {"bytes=100&every=200", {milliseconds(1000), 0}, false},  // 10 s against 1 s
-      {"bytes=20&every=100", {milliseconds(500), 10}, true},    // 1 s against 2.5 s
-      {"bytes=40&every=100", {milliseconds(500), 100}, false},  // 2 s against 0.9 s
+      {"bytes=20&every=100", {milliseconds(500), 10}, true},    // each byte earns 0.1 s
+      {"bytes=40&every=100", {milliseconds(500), 100}, false},  // 20 bytes a second earn 0.2 s
+      {"bytes=100000&every=200", {milliseconds(1000), 1000}, false},  // the size is a lie
   };
   for (const DeadlineCase& expected : cases) {
     RecordingSink sink;
