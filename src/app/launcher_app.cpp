@@ -6,6 +6,7 @@
 #include "app/desktop_shortcut.h"
 #include "package/utf8_text.h"
 #include "platform/replacement_script.h"
+#include "update/stale_downloads.h"
 
 namespace launcher {
 
@@ -37,10 +38,12 @@ bool LauncherApp::RunStartupSpine() {
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   start_directory_ = services_.files.CurrentDirectory();
   RemoveUpdateLeftovers();
-  if (!m_config.OpenPackage() || !m_config.LoadIni(kConfigEntry) || !m_config.ParseSettings() ||
-      !m_config.LoadBackground(kBackgroundEntry, m_pLauncherBackground)) {
+  if (!m_config.OpenPackage() || !m_config.LoadIni(kConfigEntry) || !m_config.ParseSettings()) {
     return false;
   }
+  // Only the configuration names the downloads of earlier update runs.
+  RemoveStaleDownloads(services_, start_directory_, m_config.GetSettings());
+  if (!m_config.LoadBackground(kBackgroundEntry, m_pLauncherBackground)) return false;
   // A background without pixels would make a launcher window nobody can see or close.
   if (!m_pLauncherBackground->ok()) {
     m_config.ShowPictureFailure();

@@ -30,7 +30,8 @@ class LauncherApp {
   bool InitInstance(const std::vector<std::string>& arguments);
   // Everything before the first window: seed the random generator, remove what a previous
   // update left in the current directory, open the package, load and parse the configuration,
-  // decode the launcher background, ensure the desktop shortcut. Stops at the first failure.
+  // remove the downloads earlier update runs left in the current directory, decode the
+  // launcher background, ensure the desktop shortcut. Stops at the first failure.
   bool RunStartupSpine();
   void ExitInstance();
 

@@ -1,5 +1,6 @@
 #include "linux/posix_file_system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -122,6 +123,22 @@ bool PosixFileSystem::Exists(const std::string& path) {
 
 bool PosixFileSystem::Remove(const std::string& path) { return unlink(path.c_str()) == 0; }
 
+std::vector<std::string> PosixFileSystem::ListFiles(const std::string& directory) {
+  std::vector<std::string> names;
+  DIR* folder = opendir(directory.c_str());
+  if (folder == nullptr) return names;
+  while (const dirent* entry = readdir(folder)) {
+    struct stat status;
+    // A link is no file of ours, whatever it points to.
+    if (fstatat(dirfd(folder), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(status.st_mode)) {
+      names.emplace_back(entry->d_name);
+    }
+  }
+  closedir(folder);
+  return names;
+}
+
 std::unique_ptr<MappedFile> PosixFileSystem::MapReadOnly(const std::string& path, MapError* error) {
   auto fail = [error](MapError reason) -> std::unique_ptr<MappedFile> {
     if (error != nullptr) *error = reason;
@@ -142,9 +159,15 @@ std::unique_ptr<MappedFile> PosixFileSystem::MapReadOnly(const std::string& path
   return std::make_unique<MmapFile>(address, size);
 }
 
-std::unique_ptr<OutputFile> PosixFileSystem::CreateForWriting(const std::string& path) {
-  FILE* file = std::fopen(path.c_str(), "wbe");
-  if (file == nullptr) return nullptr;
+std::unique_ptr<OutputFile> PosixFileSystem::CreateNew(const std::string& path) {
+  const int descriptor =
+      open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (descriptor < 0) return nullptr;
+  FILE* file = fdopen(descriptor, "wb");
+  if (file == nullptr) {
+    close(descriptor);
+    return nullptr;
+  }
   return std::make_unique<StdioOutputFile>(file);
 }
 

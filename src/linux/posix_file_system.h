@@ -12,8 +12,9 @@ class PosixFileSystem : public FileSystem {
   char Separator() const override { return '/'; }
   bool Exists(const std::string& path) override;
   bool Remove(const std::string& path) override;
+  std::vector<std::string> ListFiles(const std::string& directory) override;
   std::unique_ptr<MappedFile> MapReadOnly(const std::string& path, MapError* error) override;
-  std::unique_ptr<OutputFile> CreateForWriting(const std::string& path) override;
+  std::unique_ptr<OutputFile> CreateNew(const std::string& path) override;
   std::unique_ptr<InputFile> OpenForReading(const std::string& path) override;
 };
 

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
+#include <cstdio>
 #include <ctime>
 #include <system_error>
 #include <thread>
@@ -87,7 +87,13 @@ bool PosixProcessControl::Start(const CommandLine& command, const StartOptions& 
   return started;
 }
 
-void PosixProcessControl::Exit(int code) { std::exit(code); }
+// exit would run the static destructors while other threads (the user interface's, the
+// update worker's) may still use what they destroy; what waits in the C library's buffers is
+// all that needs saving.
+void PosixProcessControl::Exit(int code) {
+  std::fflush(nullptr);
+  _exit(code);
+}
 
 void PosixProcessControl::StartDetachedThread(std::function<void()> work) {
   try {

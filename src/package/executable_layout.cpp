@@ -51,6 +51,30 @@ constexpr uint16_t kPe32PlusMagic = 0x20B;
 constexpr uint64_t kSectionEntrySize = 40;
 constexpr uint64_t kSizeOfRawData = 16;
 constexpr uint64_t kPointerToRawData = 20;
+// The data directories: their count and the security directory (index 4) from the start of
+// the optional header, for PE32 and PE32+; its address is a file offset.
+constexpr uint64_t kPe32DirectoryCount = 92;
+constexpr uint64_t kPe32PlusDirectoryCount = 108;
+constexpr uint64_t kSecurityDirectory = 4;
+constexpr uint64_t kDirectoryEntrySize = 8;
+
+// The certificate table when the security directory names one that lies behind the
+// executable and inside the file.
+void FindCertificateTable(const FieldReader& file, uint64_t optional_header, bool pe32_plus,
+                          ExecutableLayout& layout) {
+  const uint64_t count_field =
+      optional_header + (pe32_plus ? kPe32PlusDirectoryCount : kPe32DirectoryCount);
+  const auto count = file.Read(count_field, 4);
+  if (!count || *count <= kSecurityDirectory) return;
+  const uint64_t entry = count_field + 4 + kSecurityDirectory * kDirectoryEntrySize;
+  const auto offset = file.Read(entry, 4);
+  const auto size = file.Read(entry + 4, 4);
+  if (!offset || !size || *size == 0 || *offset < layout.archive_start) return;
+  const std::optional<uint64_t> end = CheckedAdd(*offset, *size);
+  if (!end || *end > file.size()) return;
+  layout.certificate_table = *offset;
+  layout.certificate_table_size = *size;
+}
 
 std::optional<ExecutableLayout> FindPeLayout(const FieldReader& file) {
   const auto nt = file.Read(kNtHeadersPointer, 4);
@@ -73,6 +97,8 @@ std::optional<ExecutableLayout> FindPeLayout(const FieldReader& file) {
   if (!raw_pointer || !raw_size) return std::nullopt;
   layout.archive_start = *raw_pointer + *raw_size;
   if (layout.archive_start > file.size()) return std::nullopt;
+  FindCertificateTable(file, *nt + kOptionalHeader, layout.format == ExecutableFormat::kPe32Plus,
+                       layout);
   return layout;
 }
 
@@ -224,6 +250,10 @@ std::optional<ExecutableLayout> FindExecutableLayout(std::span<const uint8_t> ex
 std::span<const uint8_t> AppendedBytes(std::span<const uint8_t> executable) {
   const std::optional<ExecutableLayout> layout = FindExecutableLayout(executable);
   if (!layout) return {};
+  if (layout->certificate_table != 0) {
+    return executable.subspan(layout->archive_start,
+                              layout->certificate_table - layout->archive_start);
+  }
   return executable.subspan(layout->archive_start);
 }
 

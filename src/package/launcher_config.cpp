@@ -180,6 +180,7 @@ bool LauncherConfig::ParseSettings() {
   ReadFields(kGlobal, kGlobalFieldsAfterEdgeImages, settings);
   const int32_t menu_count = ReadCount("menuCount");
   ReadFields(kGlobal, kGlobalFieldsAfterMenuCount, settings);
+  settings.portGiven = ini_ && ini_->ini.GetValue(kGlobal.c_str(), "port", nullptr) != nullptr;
 
   if (link_count < 1) return false;
   links = ReadSections<LinkEntry>("link", link_count, kLinkFields);

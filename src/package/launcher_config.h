@@ -27,9 +27,10 @@ struct GlobalSettings {
   std::string versionUrl;       // 128
   std::string exeUrl;           // 128
   int32_t port = 80;
-  std::string server;    // 64
-  std::string version;   // 64
-  std::string closeMsg;  // 64
+  bool portGiven = false;  // whether [global] has a port key at all
+  std::string server;      // 64
+  std::string version;     // 64
+  std::string closeMsg;    // 64
   int32_t titleColor = 16777215;
   int32_t loginCenterColor = 16777215;
   int32_t minGameWidth = 800;

@@ -16,6 +16,10 @@ struct UpdateSignatureSource {
   std::string public_key;
   // Downloads the companion published at the executable's address followed by the suffix.
   std::function<std::optional<std::vector<uint8_t>>(std::string_view suffix)> fetch_companion;
+  // Judges what the file says of itself (is it a newer release?). A signature vouches for the
+  // publisher only, so an older release of the same publisher verifies as well; a backend
+  // asks this once the signature holds, and refuses the file when the answer is no.
+  std::function<bool(const std::string& file)> accept_contents;
 };
 
 class CodeSigning {

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace launcher::platform {
 
@@ -48,10 +49,14 @@ class FileSystem {
 
   virtual bool Exists(const std::string& path) = 0;
   virtual bool Remove(const std::string& path) = 0;
+  // The names of the regular files directly in the folder, in no particular order; empty
+  // when it cannot be read.
+  virtual std::vector<std::string> ListFiles(const std::string& directory) = 0;
 
   virtual std::unique_ptr<MappedFile> MapReadOnly(const std::string& path, MapError* error) = 0;
-  // Creates or truncates the file for writing.
-  virtual std::unique_ptr<OutputFile> CreateForWriting(const std::string& path) = 0;
+  // Creates the file for writing; fails when anything is there already, a link included, so
+  // that nobody can make the client write through a name planted in a shared folder.
+  virtual std::unique_ptr<OutputFile> CreateNew(const std::string& path) = 0;
   virtual std::unique_ptr<InputFile> OpenForReading(const std::string& path) = 0;
 };
 

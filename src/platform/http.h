@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 
 namespace launcher::platform {
 
@@ -15,10 +16,31 @@ struct HttpTimeouts {
   std::chrono::milliseconds stall{30000};
 };
 
+// How long a whole request may take, however steadily the server sends: `base`, and for a
+// download one second more for every `bytes_per_second` of the body that has come so far. The
+// size the response announces does not count: a server could announce any size and then
+// trickle. The time-outs above only catch a server that stops; this one also ends a server
+// that trickles.
+struct HttpDeadline {
+  std::chrono::milliseconds base{8000};  // enough for an API reply or a small file
+  uint64_t bytes_per_second = 0;         // 0: `base` alone, whatever the size
+
+  std::chrono::milliseconds For(uint64_t received_bytes) const {
+    if (bytes_per_second == 0) return base;
+    return base +
+           std::chrono::milliseconds(received_bytes / bytes_per_second * 1000 +
+                                     received_bytes % bytes_per_second * 1000 / bytes_per_second);
+  }
+};
+
 struct HttpRequest {
+  HttpRequest(std::string address, bool from_server = false, HttpDeadline limit = {})
+      : url(std::move(address)), reload(from_server), deadline(limit) {}
+
   std::string url;
   // Always from the server, never from a cache, in binary transfer mode (file downloads).
   bool reload = false;
+  HttpDeadline deadline;
 };
 
 // Receives one response. Begin comes once, with the final status, before any body bytes;

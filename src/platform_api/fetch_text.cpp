@@ -50,7 +50,7 @@ FetchOutcome Classify(const platform::HttpResult& result, const ReplySink& sink)
 FetchResult FetchText(platform::HttpClient& http, const std::string& url,
                       std::string_view failure_text) {
   ReplySink sink;
-  const platform::HttpResult result = http.Get({.url = url, .reload = false}, sink);
+  const platform::HttpResult result = http.Get({url, false}, sink);
   FetchResult fetch;
   fetch.outcome = Classify(result, sink);
   switch (fetch.outcome) {

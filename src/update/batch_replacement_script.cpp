@@ -36,9 +36,15 @@ std::optional<std::string> BatchReplacementScript::Text(const std::string& execu
                                                         const std::string& download) const {
   if (!Quotable(executable) || !Quotable(download)) return std::nullopt;
   const std::string file_name(FileNameOf(executable, "\\"));
+  const std::string backup =
+      executable.substr(0, executable.size() - file_name.size()) + BackupName();
   std::string text = "@ping 127.0.0.1 -n 2 -w 1000 > nul \n";
   text += "rename " + Quoted(executable) + " " + Quoted(BackupName()) + "\n";
   text += "rename  " + Quoted(download) + " " + Quoted(file_name) + "\n";
+  // When the download could not take the executable's place, the backup takes it back: the
+  // player is never left without a client. (rename sets no error level under Wine.)
+  text += "if not exist " + Quoted(executable) + " rename " + Quoted(backup) + " " +
+          Quoted(file_name) + "\n";
   text += Quoted(executable) + "\n";
   return encode_ ? encode_(text) : text;
 }

@@ -5,15 +5,16 @@
 
 namespace launcher {
 
-// Creates the target when the response begins, as the file is opened before the status is
-// judged; everything after that decides only whether the body was stored whole.
+// Creates the target, which must not exist yet, when the response begins, as the file is opened
+// before the status is judged; everything after that decides only whether the body was stored
+// whole.
 class HttpFileFetcher::FileSink : public platform::HttpBodySink {
  public:
   FileSink(platform::FileSystem& files, const std::string& target, uint64_t max_bytes)
       : files_(files), target_(target), max_bytes_(max_bytes) {}
 
   bool Begin(int status) override {
-    output_ = files_.CreateForWriting(target_);
+    output_ = files_.CreateNew(target_);
     if (output_ == nullptr) return false;
     created_ = true;
     return status >= 200 && status <= 299;
@@ -45,17 +46,19 @@ class HttpFileFetcher::FileSink : public platform::HttpBodySink {
 };
 
 HttpFileFetcher::HttpFileFetcher(const platform::Services& services, std::string url,
-                                 std::string target, uint64_t max_bytes)
+                                 std::string target, uint64_t max_bytes,
+                                 platform::HttpDeadline deadline)
     : services_(services),
       url_(std::move(url)),
       target_(std::move(target)),
-      max_bytes_(max_bytes) {}
+      max_bytes_(max_bytes),
+      deadline_(deadline) {}
 
 bool HttpFileFetcher::Fetch() {
   if (done_) return true;
   if (url_.empty() || target_.empty()) return false;
   FileSink sink(services_.files, target_, max_bytes_);
-  const platform::HttpResult result = services_.http.Get({url_, /*reload=*/true}, sink);
+  const platform::HttpResult result = services_.http.Get({url_, true, deadline_}, sink);
   const bool completed = result.outcome == platform::HttpResult::Outcome::kCompleted;
   // Finish runs in every case, so the file is closed before it may be removed.
   const bool stored = sink.Finish() && completed;

@@ -11,9 +11,10 @@ namespace launcher {
 // A failed transfer leaves no file behind.
 class HttpFileFetcher {
  public:
-  // A body longer than max_bytes fails the transfer, so a server cannot fill the disk.
+  // A body longer than max_bytes fails the transfer, so a server cannot fill the disk; one
+  // that takes longer than the deadline fails it too.
   HttpFileFetcher(const platform::Services& services, std::string url, std::string target,
-                  uint64_t max_bytes);
+                  uint64_t max_bytes, platform::HttpDeadline deadline = {});
 
   // Whether the whole body was stored; once it has been, later calls succeed at once.
   bool Fetch();
@@ -25,6 +26,7 @@ class HttpFileFetcher {
   std::string url_;
   std::string target_;
   uint64_t max_bytes_;
+  platform::HttpDeadline deadline_;
   bool done_ = false;
 };
 

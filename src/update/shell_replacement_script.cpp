@@ -45,8 +45,11 @@ std::optional<std::string> ShellReplacementScript::Text(const std::string& execu
       SingleQuoted(FolderOf(download) + std::string(FileNameOf(executable, "/")));
   std::string text = "#!/bin/sh\n";
   text += "sleep 1\n";
-  text += "mv -f -- " + SingleQuoted(executable) + " " + backup + "\n";
-  text += "mv -f -- " + SingleQuoted(download) + " " + replaced + "\n";
+  // When the download cannot take the executable's place, the backup goes back: the player is
+  // never left without a client.
+  text += "mv -f -- " + SingleQuoted(executable) + " " + backup + " || exit 1\n";
+  text += "mv -f -- " + SingleQuoted(download) + " " + replaced + " || { mv -f -- " + backup + " " +
+          SingleQuoted(executable) + "; exit 1; }\n";
   text += "chmod +x -- " + replaced + "\n";
   text += "exec " + replaced + "\n";
   return text;

@@ -17,8 +17,20 @@ namespace {
 constexpr uint64_t kMaxVersionFileBytes = 1 << 20;
 constexpr uint64_t kMaxExecutableBytes = uint64_t{256} << 20;
 constexpr size_t kMaxCompanionBytes = 4096;
+// The version file and the signature get the few seconds of any small reply; the executable
+// half a minute and a second for every 32 KiB, so that a slow line still brings it.
+constexpr platform::HttpDeadline kExecutableDeadline{std::chrono::seconds(30), 32 * 1024};
 // The version line: at most 126 characters, as a 128-byte line buffer holds.
 constexpr size_t kMaxVersionLineBytes = 126;
+
+// The configuration entry of a packed client.
+constexpr char kConfigEntry[] = "config/cg.txt";
+
+// A downloaded client's package is read without a word to the player.
+class SilentMessages : public platform::MessageBoxes {
+ public:
+  int Show(std::string_view, std::string_view, unsigned) override { return platform::kIdCancel; }
+};
 
 // At most `limit` bytes from the start of a file; nothing when it does not open.
 std::optional<std::vector<uint8_t>> ReadPrefix(platform::FileSystem& files, const std::string& path,
@@ -41,9 +53,10 @@ std::string FirstLine(const std::vector<uint8_t>& bytes) {
   return text.substr(0, text.find_first_of(std::string_view("\r\n\0", 3)));
 }
 
-// Creates the file with exactly this text; a file that could not be written whole is removed.
+// Creates the file, which must not exist yet, with exactly this text; a file that could not
+// be written whole is removed.
 bool WriteTextFile(platform::FileSystem& files, const std::string& path, const std::string& text) {
-  const std::unique_ptr<platform::OutputFile> output = files.CreateForWriting(path);
+  const std::unique_ptr<platform::OutputFile> output = files.CreateNew(path);
   if (output == nullptr) return false;
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
   const bool written = output->Write(std::span(bytes, text.size()));
@@ -61,7 +74,11 @@ bool StartReplacement(const platform::Services& services, const std::string& dow
   const platform::ReplacementScript& script = services.update_script;
   const std::string script_path = services.files.Join(directory, script.ScriptName());
   const std::optional<std::string> text = script.Text(executable, download);
-  if (!text || !WriteTextFile(services.files, script_path, *text)) return false;
+  if (!text) return false;
+  // An old script, or whatever was planted under its name, goes first: the script is created
+  // anew and never written through a link.
+  services.files.Remove(script_path);
+  if (!WriteTextFile(services.files, script_path, *text)) return false;
   services.processes.Start(script.StartCommand(script_path),
                            {.hidden = true, .idle_priority = true});
   return true;
@@ -102,14 +119,30 @@ struct UpdateChecker::Run {
   // the check is removed.
   bool FetchVerifiedExecutable(const std::string& target) const {
     const std::string url = BuildServerUrl(checker.m_server, checker.m_port, checker.m_exePath);
-    HttpFileFetcher fetcher(services, url, target, kMaxExecutableBytes);
+    HttpFileFetcher fetcher(services, url, target, kMaxExecutableBytes, kExecutableDeadline);
     if (!fetcher.Fetch()) return false;
     const platform::UpdateSignatureSource source{
         checker.update_public_key_,
-        [this, &url](std::string_view suffix) { return FetchCompanion(url, suffix); }};
+        [this, &url](std::string_view suffix) { return FetchCompanion(url, suffix); },
+        [this](const std::string& file) { return DeclaresNewerVersion(file); }};
     if (services.signing.VerifyUpdate(target, source)) return true;
     services.files.Remove(target);
     return false;
+  }
+
+  // Whether the executable's own package names a version newer than the running client's,
+  // by the same comparison as the version file's. The version file is not signed: without
+  // this an older signed release served under a higher announced version would go in.
+  bool DeclaresNewerVersion(const std::string& file) const {
+    SilentMessages silent;
+    platform::Services reading{services.files,        services.http,    services.processes,
+                               services.md5,          services.signing, services.shortcuts,
+                               services.images,       silent,           services.text,
+                               services.update_script};
+    LauncherConfig download(reading);
+    if (!download.OpenPackageAt(file) || !download.LoadIni(kConfigEntry)) return false;
+    const std::string version = download.GetString("global", "version", "");
+    return IsNewerVersion(ParseVersionPair(checker.m_localVersion), ParseVersionPair(version));
   }
 
   // A small file published beside the executable, read and removed again.
@@ -138,8 +171,9 @@ UpdateChecker::UpdateChecker(const platform::Services& services, std::string loc
       services_(services) {}
 
 UpdateChecker::UpdateChecker(const platform::Services& services, const GlobalSettings& settings)
-    : UpdateChecker(services, settings.version, settings.server, settings.port, settings.versionUrl,
-                    settings.exeUrl, settings.updatePublicKey) {}
+    : UpdateChecker(services, settings.version, settings.server,
+                    settings.portGiven ? settings.port : DefaultServerPort(settings.server),
+                    settings.versionUrl, settings.exeUrl, settings.updatePublicKey) {}
 
 UpdateCheckReport UpdateChecker::Check(UpdateScope scope) const {
   // Both downloads of one run are named after the same tick, written as a signed number.
@@ -165,6 +199,9 @@ void UpdateChecker::Install(UpdateCheckReport& report) const {
   if (StartReplacement(services_, report.download)) {
     report.replacement_started = true;
   } else {
+    // Nothing will move the download: it would only pile up, one more at every start.
+    services_.files.Remove(report.download);
+    report.download.clear();
     report.result = UPD_SCRIPT_CREATE_FAILED;
   }
 }

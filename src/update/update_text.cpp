@@ -44,6 +44,10 @@ std::string BuildServerUrl(std::string_view host, int port, std::string_view pat
   return url;
 }
 
+bool HasHttpsScheme(std::string_view host) { return StartsWithNoCase(host, "https://"); }
+
+int DefaultServerPort(std::string_view host) { return HasHttpsScheme(host) ? 443 : 80; }
+
 VersionPair ParseVersionPair(std::string_view text) {
   const std::vector<std::string_view> pieces = DotPieces(text, 2);
   VersionPair pair;

@@ -7,6 +7,7 @@
 #include <wincrypt.h>
 #include <wintrust.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -79,10 +80,37 @@ std::optional<SignerKey> VerifiedSigner(const std::wstring& path, HANDLE file) {
   return signer;
 }
 
+// The file version of the version resource (major, minor, build, revision in one number);
+// nothing when the file has none.
+std::optional<uint64_t> FileVersion(const std::wstring& path) {
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
+  if (size == 0) return std::nullopt;
+  std::vector<uint8_t> info(size);
+  if (!GetFileVersionInfoW(path.c_str(), 0, size, info.data())) return std::nullopt;
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  if (!VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length) ||
+      fixed == nullptr || length < sizeof(VS_FIXEDFILEINFO)) {
+    return std::nullopt;
+  }
+  return (uint64_t{fixed->dwFileVersionMS} << 32) | fixed->dwFileVersionLS;
+}
+
+// The program of an update may not be older than the running one's: an old build of the same
+// publisher verifies as well as a new one. A release that changes only the package keeps the
+// program's version, so equal passes.
+bool ProgramNotOlder(const std::wstring& running, const std::wstring& update) {
+  const std::optional<uint64_t> current = FileVersion(running);
+  if (!current) return true;
+  const std::optional<uint64_t> offered = FileVersion(update);
+  return offered && *offered >= *current;
+}
+
 }  // namespace
 
 bool AuthenticodeCodeSigning::VerifyUpdate(const std::string& file,
-                                           const UpdateSignatureSource& /*source*/) {
+                                           const UpdateSignatureSource& source) {
   verified_file_.reset();
   const std::optional<std::wstring> running = Widen(files_.ExecutablePath());
   const std::optional<std::wstring> update = Widen(file);
@@ -94,6 +122,8 @@ bool AuthenticodeCodeSigning::VerifyUpdate(const std::string& file,
       AdoptFileHandle(CreateFileW(update->c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (handle == nullptr || VerifiedSigner(*update, handle.get()) != publisher) return false;
+  if (!ProgramNotOlder(*running, *update)) return false;
+  if (source.accept_contents && !source.accept_contents(file)) return false;
   verified_file_ = std::move(handle);
   return true;
 }

@@ -128,6 +128,24 @@ bool Win32FileSystem::Remove(const std::string& path) {
   return wide && !wide->empty() && DeleteFileW(wide->c_str()) != 0;
 }
 
+std::vector<std::string> Win32FileSystem::ListFiles(const std::string& directory) {
+  std::vector<std::string> names;
+  const std::optional<std::wstring> wide = Widen(directory);
+  if (!wide || wide->empty()) return names;
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = FindFirstFileExW((*wide + L"\\*").c_str(), FindExInfoBasic, &found,
+                                         FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    // A folder or a link is no file of ours.
+    if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0) {
+      names.push_back(Narrow(found.cFileName));
+    }
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return names;
+}
+
 std::unique_ptr<MappedFile> Win32FileSystem::MapReadOnly(const std::string& path, MapError* error) {
   auto fail = [error](MapError reason) -> std::unique_ptr<MappedFile> {
     if (error != nullptr) *error = reason;
@@ -148,8 +166,8 @@ std::unique_ptr<MappedFile> Win32FileSystem::MapReadOnly(const std::string& path
                                            static_cast<size_t>(size.QuadPart));
 }
 
-std::unique_ptr<OutputFile> Win32FileSystem::CreateForWriting(const std::string& path) {
-  UniqueHandle file = OpenFile(path, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS);
+std::unique_ptr<OutputFile> Win32FileSystem::CreateNew(const std::string& path) {
+  UniqueHandle file = OpenFile(path, GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW);
   if (file == nullptr) return nullptr;
   return std::make_unique<Win32OutputFile>(std::move(file));
 }

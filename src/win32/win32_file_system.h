@@ -13,10 +13,11 @@ class Win32FileSystem : public FileSystem {
   char Separator() const override { return '\\'; }
   bool Exists(const std::string& path) override;
   bool Remove(const std::string& path) override;
+  std::vector<std::string> ListFiles(const std::string& directory) override;
   // The file is opened for reading with read sharing only and mapped read-only; the handle,
   // the mapping and the view live as long as the returned object.
   std::unique_ptr<MappedFile> MapReadOnly(const std::string& path, MapError* error) override;
-  std::unique_ptr<OutputFile> CreateForWriting(const std::string& path) override;
+  std::unique_ptr<OutputFile> CreateNew(const std::string& path) override;
   std::unique_ptr<InputFile> OpenForReading(const std::string& path) override;
 };
 

@@ -5,8 +5,12 @@
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "win32/wide_text.h"
 #include "win32/win32_handles.h"
@@ -59,6 +63,73 @@ bool SetTimeouts(HINTERNET request, const HttpTimeouts& timeouts) {
          SetTimeout(request, INTERNET_OPTION_RECEIVE_TIMEOUT, stall);
 }
 
+// Ends a request at its deadline. No time-out option ends a server that trickles: the reader
+// asks between reads, and a thread of its own closes the handle, on which Windows ends a
+// blocked call (Wine does not; there the reads never block for long, see Exchange). The
+// reader moves the deadline as the body comes.
+class Watchdog {
+ public:
+  Watchdog(HINTERNET request, const HttpDeadline& deadline)
+      : request_(request), deadline_(deadline), limit_(start_ + deadline.For(0)) {
+    try {
+      thread_ = std::thread([this] { Watch(); });
+    } catch (const std::system_error&) {
+      // Without a thread only the time-outs bound the request, as they always did.
+    }
+  }
+  ~Watchdog() { Finish(); }
+  Watchdog(const Watchdog&) = delete;
+  Watchdog& operator=(const Watchdog&) = delete;
+
+  void Received(uint64_t body_bytes) {
+    const std::lock_guard lock(mutex_);
+    limit_ = start_ + deadline_.For(body_bytes);
+    wake_.notify_all();
+  }
+  // Whether the deadline has passed.
+  bool Passed() {
+    const std::lock_guard lock(mutex_);
+    passed_ = passed_ || std::chrono::steady_clock::now() >= limit_;
+    return passed_;
+  }
+  // Stops watching; true when the deadline passed.
+  bool Finish() {
+    {
+      const std::lock_guard lock(mutex_);
+      finished_ = true;
+      wake_.notify_all();
+    }
+    if (thread_.joinable()) thread_.join();
+    return fired_ || passed_;
+  }
+  // Whether the handle was closed here.
+  bool closed() const { return fired_; }
+
+ private:
+  void Watch() {
+    std::unique_lock lock(mutex_);
+    while (!finished_) {
+      if (std::chrono::steady_clock::now() >= limit_) {
+        InternetCloseHandle(request_);
+        fired_ = true;
+        return;
+      }
+      wake_.wait_until(lock, limit_);
+    }
+  }
+
+  HINTERNET request_;
+  HttpDeadline deadline_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::chrono::steady_clock::time_point limit_;
+  bool finished_ = false;
+  bool passed_ = false;
+  bool fired_ = false;
+  std::thread thread_;
+};
+
 // The parts of an http or https address, with the path and query as one text.
 struct HttpAddress {
   std::wstring host;
@@ -89,6 +160,53 @@ std::optional<HttpAddress> CrackAddress(const std::wstring& url) {
 
 }  // namespace
 
+namespace {
+
+// Whether the request, after the redirects WinInet followed, still talks https. WinInet
+// refuses such a redirect only where it may ask the user; it must be refused here.
+bool StillSecure(HINTERNET file) {
+  std::array<wchar_t, INTERNET_MAX_URL_LENGTH + 1> url{};
+  DWORD size = static_cast<DWORD>(url.size() * sizeof(wchar_t));
+  if (!InternetQueryOptionW(file, INTERNET_OPTION_URL, url.data(), &size)) return false;
+  const std::optional<HttpAddress> address = CrackAddress(url.data());
+  return address && address->secure;
+}
+
+// Sends the opened request and hands its response to the sink.
+HttpResult Exchange(HINTERNET file, bool secure, HttpBodySink& sink, Watchdog& watchdog) {
+  if (!HttpSendRequestW(file, nullptr, 0, nullptr, 0)) return Failure("the request failed");
+  if (secure && !StillSecure(file)) return Failure("a redirect from https to http was refused");
+  const std::optional<int> status = QueryStatus(file);
+  if (!status) return Failure("no HTTP status");
+
+  HttpResult result;
+  result.status = *status;
+  result.outcome = HttpResult::Outcome::kStoppedBySink;
+  if (!sink.Begin(*status)) return result;
+  std::array<uint8_t, kReadChunk> buffer{};
+  uint64_t received = 0;
+  for (;;) {
+    // Only what has arrived is read, so that no read waits for more than the next bytes.
+    DWORD available = 0;
+    if (watchdog.Passed() || !InternetQueryDataAvailable(file, &available, 0, 0)) {
+      return Failure("the transfer broke off", *status);
+    }
+    DWORD read = 0;
+    if (available > 0 &&
+        !InternetReadFile(file, buffer.data(), std::min<DWORD>(available, kReadChunk), &read)) {
+      return Failure("the transfer broke off", *status);
+    }
+    if (read == 0) break;
+    received += read;
+    watchdog.Received(received);
+    if (!sink.Write(std::span(buffer.data(), read))) return result;
+  }
+  result.outcome = HttpResult::Outcome::kCompleted;
+  return result;
+}
+
+}  // namespace
+
 HttpResult WinInetHttpClient::Get(const HttpRequest& request, HttpBodySink& sink) {
   const std::optional<std::wstring> url = Widen(request.url);
   if (!url || url->empty()) return Failure("the address is not valid text");
@@ -103,30 +221,18 @@ HttpResult WinInetHttpClient::Get(const HttpRequest& request, HttpBodySink& sink
   if (connection == nullptr) return Failure("no connection");
   const DWORD flags =
       (request.reload ? kDownloadFlags : kApiFlags) | (address->secure ? INTERNET_FLAG_SECURE : 0);
-  const UniqueInternetHandle file(HttpOpenRequestW(connection.get(), L"GET",
-                                                   address->object.c_str(), nullptr, nullptr,
-                                                   nullptr, flags, kContext));
+  UniqueInternetHandle file(HttpOpenRequestW(connection.get(), L"GET", address->object.c_str(),
+                                             nullptr, nullptr, nullptr, flags, kContext));
   if (file == nullptr) return Failure("the request cannot be made");
   if (!SetTimeouts(file.get(), timeouts_)) return Failure("the time-outs cannot be set");
-  if (!HttpSendRequestW(file.get(), nullptr, 0, nullptr, 0)) return Failure("the request failed");
-  const std::optional<int> status = QueryStatus(file.get());
-  if (!status) return Failure("no HTTP status");
-
-  HttpResult result;
-  result.status = *status;
-  result.outcome = HttpResult::Outcome::kStoppedBySink;
-  if (!sink.Begin(*status)) return result;
-  std::array<uint8_t, kReadChunk> buffer{};
-  for (;;) {
-    DWORD read = 0;
-    if (!InternetReadFile(file.get(), buffer.data(), kReadChunk, &read)) {
-      return Failure("the transfer broke off", *status);
-    }
-    if (read == 0) break;
-    if (!sink.Write(std::span(buffer.data(), read))) return result;
-  }
-  result.outcome = HttpResult::Outcome::kCompleted;
-  return result;
+  Watchdog watchdog(file.get(), request.deadline);
+  const HttpResult result = Exchange(file.get(), address->secure, sink, watchdog);
+  if (!watchdog.Finish()) return result;
+  if (watchdog.closed()) static_cast<void>(file.release());
+  HttpResult overdue;
+  overdue.status = result.status;
+  overdue.error = "no complete answer within the deadline";
+  return overdue;
 }
 
 }  // namespace launcher::platform::win32_backend

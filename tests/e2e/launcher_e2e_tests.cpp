@@ -171,11 +171,18 @@ TEST_F(LauncherEndToEndTest, DemoClientRunsItsSpineAndPutsItsShortcutOnTheDeskto
   ASSERT_FALSE(title.empty());
   WriteFileText(RunDirectory() + "/Launcher_update.sh", "left by an update");
   WriteFileText(RunDirectory() + "/Launcher_back_up", "left by an update");
+  // Downloads of runs that ended early, named after their tick, and files that only look alike.
+  for (const char* name : {"123456launcher", "-42launcher", "77launcher.sig", "5version.txt"}) {
+    WriteFileText(RunDirectory() + "/" + name, "left by an update");
+  }
+  const std::vector<std::string> bystanders = {"12abclauncher", "launcher", "launcher2",
+                                               "notes.txt", "version.txt"};
+  for (const std::string& name : bystanders) WriteFileText(RunDirectory() + "/" + name, "mine");
 
   const ChildResult first = RunClient(client);
 
   EXPECT_EQ(first.exit_code, 0) << first.err;
-  EXPECT_TRUE(ListFiles(RunDirectory()).empty());
+  EXPECT_EQ(ListFiles(RunDirectory()), bystanders);
   ASSERT_EQ(ListFiles(Desktop()), std::vector<std::string>{title + ".desktop"});
   const std::string entry = ReadFileText(Desktop() + "/" + title + ".desktop");
   EXPECT_NE(entry.find(client), std::string::npos) << entry;

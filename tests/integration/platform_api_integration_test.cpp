@@ -115,6 +115,17 @@ TEST(PlatformApiIntegrationTest, AServerThatNeverAnswersCannotHangTheRequest) {
   EXPECT_EQ(live.client.QueryUserName(), kUserName);
 }
 
+// Two bytes a second never stall, but the game window waits for these requests while it
+// starts: the reply's deadline ends the request, and the next one still gets its answer.
+TEST(PlatformApiIntegrationTest, ATricklingServerCannotHoldTheRequestPastItsDeadline) {
+  const DemoPlatformProcess server({"--fault", "/api/42=trickle"});
+  LiveClient live(server);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(live.client.QueryServerName());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  EXPECT_EQ(live.client.QueryUserName(), kUserName);
+}
+
 struct ServedFile {
   const char* path;
   int status;

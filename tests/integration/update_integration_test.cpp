@@ -80,8 +80,9 @@ class RecordedExit : public platform::linux_backend::PosixProcessControl {
   Outcome outcome_;
 };
 
-// A publisher's world: a key pair, a new "executable" (a shell script that marks its start)
-// signed with it, the demo platform serving both, and a client packed for that server.
+// A publisher's world: a key pair, a new "executable" (a program that marks its start, packed
+// with the version it declares) signed with it, the demo platform serving both, and a client
+// packed for that server.
 class UpdateIntegrationTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -91,15 +92,24 @@ class UpdateIntegrationTest : public ::testing::Test {
     fs::create_directories(work_dir_);
     ASSERT_EQ(RunLauncherTool({"keygen", "-o", keys("update")}, temp_.path()).exit_code, 0);
     ASSERT_EQ(RunLauncherTool({"keygen", "-o", keys("other")}, temp_.path()).exit_code, 0);
-    testing::WriteFileText(new_exe_, "#!/bin/sh\ntouch \"$0.started\"\n");
   }
 
   std::string keys(const std::string& name) const {
     return (temp_.path() / "keys" / name).string();
   }
 
-  // Signs the new executable with the named key and starts the server.
-  void Publish(const std::string& version, const std::string& key_name) {
+  // Packs the new executable declaring `packaged_version` (the announced one when empty),
+  // signs it with the named key and starts the server announcing `version`.
+  void Publish(const std::string& version, const std::string& key_name,
+               const std::string& packaged_version = {}) {
+    const fs::path release = temp_.path() / "release";
+    fs::create_directories(release / "config");
+    testing::WriteFileText(release / "config" / "cg.txt",
+                           "[global]\nlinkCount=1\nversion=" +
+                               (packaged_version.empty() ? version : packaged_version) + "\n");
+    ASSERT_EQ(RunLauncherTool({"pack", STARTED_MARKER_BINARY, release.string(), "-o", new_exe_})
+                  .exit_code,
+              0);
     const std::string sig = new_exe_ + ".sig";
     ASSERT_EQ(RunLauncherTool({"sign", keys(key_name) + ".key", new_exe_, "-o", sig}, temp_.path())
                   .exit_code,
@@ -196,6 +206,58 @@ TEST_F(UpdateIntegrationTest, SignatureByAnotherKeyIsRefusedAndNothingIsReplaced
   EXPECT_EQ(testing::ReadFileText(running_), old_bytes);
 }
 
+// A script that cannot be written leaves nothing to pile up at every start.
+TEST_F(UpdateIntegrationTest, ScriptThatCannotBeWrittenTakesTheDownloadAlong) {
+  Publish("2.0", "update");
+  fs::create_directory(work_dir_ / "Launcher_update.sh");
+  const std::string old_bytes = testing::ReadFileText(running_);
+
+  const ChildResult run = RunLauncherTool({"update", running_, "--install"}, work_dir_);
+
+  Json::Value json;
+  EXPECT_TRUE(testing::ParseJson(run.out, json)) << run.out << run.err;
+  EXPECT_EQ(json["result"].asInt(), UPD_SCRIPT_CREATE_FAILED);
+  EXPECT_EQ(WorkFiles(), std::vector<std::string>{"Launcher"});
+  EXPECT_EQ(testing::ReadFileText(running_), old_bytes);
+}
+
+// The script's fixed name is no way to make the client write elsewhere: a link planted there
+// goes, and the script is created anew.
+TEST_F(UpdateIntegrationTest, LinkPlantedUnderTheScriptsNameIsNotWrittenThrough) {
+  Publish("2.0", "update");
+  const fs::path victim = temp_.path() / "victim";
+  testing::WriteFileText(victim, "precious");
+  fs::create_symlink(victim, work_dir_ / "Launcher_update.sh");
+
+  const ChildResult run = RunLauncherTool({"update", "Launcher", "--install"}, work_dir_);
+
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  ASSERT_TRUE(WaitFor(running_ + ".started"));
+  EXPECT_EQ(testing::ReadFileText(victim), "precious");
+  EXPECT_FALSE(fs::is_symlink(work_dir_ / "Launcher_update.sh"));
+  EXPECT_EQ(testing::ReadFileText(running_), testing::ReadFileText(new_exe_));
+}
+
+// The version file is not signed: an attacker on the way can announce any version and serve
+// an older release with its valid signature. What the release's own package declares decides.
+TEST_F(UpdateIntegrationTest, OlderSignedReleaseUnderAHigherAnnouncedVersionIsRefused) {
+  for (const char* packaged : {"0.9", "1.0"}) {
+    SCOPED_TRACE(packaged);
+    fs::remove(running_);
+    Publish("99.0", "update", packaged);
+    const std::string old_bytes = testing::ReadFileText(running_);
+
+    const ChildResult run = RunLauncherTool({"update", running_, "--install"}, work_dir_);
+
+    Json::Value json;
+    EXPECT_TRUE(testing::ParseJson(run.out, json)) << run.out << run.err;
+    EXPECT_TRUE(json["newer"].asBool());
+    EXPECT_EQ(json["result"].asInt(), UPD_EXE_FETCH_FAILED);
+    EXPECT_EQ(WorkFiles(), std::vector<std::string>{"Launcher"});
+    EXPECT_EQ(testing::ReadFileText(running_), old_bytes);
+  }
+}
+
 TEST_F(UpdateIntegrationTest, ToolReportsAMissingVersionFileAndLeavesNothing) {
   Publish("2.0", "update");
   server_->SetFault("/update/version.txt", "404");
@@ -208,6 +270,22 @@ TEST_F(UpdateIntegrationTest, ToolReportsAMissingVersionFileAndLeavesNothing) {
   EXPECT_EQ(json["local"].asString(), "1.0");
   EXPECT_TRUE(json["remote"].isNull());
   EXPECT_FALSE(json["newer"].asBool());
+  EXPECT_EQ(json["result"].asInt(), UPD_VERSION_FETCH_FAILED);
+  EXPECT_EQ(WorkFiles(), std::vector<std::string>{"Launcher"});
+}
+
+// Two bytes a second never trip a stall time-out; the version file's deadline ends the check
+// long before the minute the server would take.
+TEST_F(UpdateIntegrationTest, TricklingVersionFileEndsAtItsDeadline) {
+  Publish("2.0", "update");
+  server_->SetFault("/update/version.txt", "trickle");
+  const auto start = std::chrono::steady_clock::now();
+
+  const ChildResult run = RunLauncherTool({"update", running_, "--install"}, work_dir_);
+
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  Json::Value json;
+  EXPECT_TRUE(testing::ParseJson(run.out, json));
   EXPECT_EQ(json["result"].asInt(), UPD_VERSION_FETCH_FAILED);
   EXPECT_EQ(WorkFiles(), std::vector<std::string>{"Launcher"});
 }

@@ -104,6 +104,52 @@ TEST(ExecutableLayoutTest, AppendedBytesAreThoseBehindTheExecutable) {
   EXPECT_EQ(std::vector<uint8_t>(appended.begin(), appended.end()), package);
 }
 
+// A signing tool puts the certificate table behind the package and names it in the security
+// data directory (file offset and size); the package ends where the table begins. An entry
+// that points into the executable or past the end names no table.
+TEST(ExecutableLayoutTest, AppendedBytesStopAtTheCertificateTable) {
+  struct CertificateCase {
+    const char* name;
+    bool pe32_plus;
+    uint32_t offset_from_package;  // where the entry says the table begins
+    uint32_t size;
+    bool found;
+  };
+  const CertificateCase cases[] = {
+      {"PE32", false, 10, 11, true},
+      {"PE32+", true, 10, 11, true},
+      {"inside the executable", false, 0xFFFFFF00, 11, false},
+      {"past the end", false, 10, 12, false},
+      {"empty", false, 10, 0, false},
+  };
+  for (const CertificateCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const uint32_t nt = 0x80;
+    std::vector<uint8_t> image =
+        PeImage({.magic = static_cast<uint16_t>(c.pe32_plus ? 0x20B : 0x10B),
+                 .optional_header_size = static_cast<uint16_t>(c.pe32_plus ? 240 : 224),
+                 .nt_headers = nt,
+                 .sections = {{0x400, 0x200}},
+                 .file_size = 0x600});
+    const std::vector<uint8_t> package = testing::TextBytes("PK package");
+    const std::vector<uint8_t> table = testing::TextBytes("certificate");
+    image.insert(image.end(), package.begin(), package.end());
+    image.insert(image.end(), table.begin(), table.end());
+    const size_t directories = nt + 24 + (c.pe32_plus ? 108 : 92);
+    PutLe(image, directories, 4, 16);
+    PutLe(image, directories + 4 + 4 * 8, 4, 0x600 + c.offset_from_package);
+    PutLe(image, directories + 4 + 4 * 8 + 4, 4, c.size);
+
+    const std::optional<ExecutableLayout> layout = FindExecutableLayout(image);
+    ASSERT_TRUE(layout.has_value());
+    EXPECT_EQ(layout->certificate_table, c.found ? 0x600u + 10 : 0u);
+    const std::span<const uint8_t> appended = AppendedBytes(image);
+    std::vector<uint8_t> expected = package;
+    if (!c.found) expected.insert(expected.end(), table.begin(), table.end());
+    EXPECT_EQ(std::vector<uint8_t>(appended.begin(), appended.end()), expected);
+  }
+}
+
 // --- ELF ------------------------------------------------------------------------------------
 
 constexpr uint32_t kProgBits = 1;

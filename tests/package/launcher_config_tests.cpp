@@ -39,6 +39,7 @@ const std::vector<ParseCase>& ParseCases() {
          EXPECT_EQ(s.minGameWidth, 800);
          EXPECT_EQ(s.minGameHeight, 600);
          EXPECT_EQ(s.port, 80);
+         EXPECT_FALSE(s.portGiven);
          EXPECT_EQ(s.titleColor, 16777215);
          EXPECT_EQ(s.loginCenterColor, 16777215);
          EXPECT_EQ(s.title, "");
@@ -151,6 +152,7 @@ const std::vector<ParseCase>& ParseCases() {
        [](const LauncherConfig& c) {
          const GlobalSettings& s = c.GetSettings();
          EXPECT_EQ(s.port, 0);
+         EXPECT_TRUE(s.portGiven);
          EXPECT_EQ(s.logx, INT32_MAX);
          EXPECT_EQ(s.logy, INT32_MIN);
          EXPECT_EQ(s.titlex, -12);

@@ -69,12 +69,13 @@ TEST(FakeFileSystem, KeepsFilesInMemoryWithScriptedFailures) {
   files.SetFile("package", "old bytes");
   auto mapped = files.MapReadOnly("package", nullptr);
   ASSERT_NE(mapped, nullptr);
-  auto output = files.CreateForWriting("package");
+  EXPECT_EQ(files.CreateNew("package"), nullptr);  // only where nothing is yet
+  auto output = files.CreateNew("fresh");
   ASSERT_NE(output, nullptr);
-  EXPECT_EQ(files.FileText("package"), "");  // truncated at once, like a real file
+  EXPECT_EQ(files.FileText("fresh"), "");  // there at once, like a real file
   EXPECT_TRUE(output->Write(AsBytes("new")));
   EXPECT_TRUE(output->Close());
-  EXPECT_EQ(files.FileText("package"), "new");
+  EXPECT_EQ(files.FileText("fresh"), "new");
   EXPECT_EQ(std::string(mapped->Bytes().begin(), mapped->Bytes().end()), "old bytes");
 
   MapError error = MapError::kNone;
@@ -85,10 +86,10 @@ TEST(FakeFileSystem, KeepsFilesInMemoryWithScriptedFailures) {
   EXPECT_EQ(error, MapError::kViewFailed);
 
   files.FailCreation("locked");
-  EXPECT_EQ(files.CreateForWriting("locked"), nullptr);
+  EXPECT_EQ(files.CreateNew("locked"), nullptr);
   EXPECT_FALSE(files.Exists("locked"));
   files.FailWrites("full");
-  auto full = files.CreateForWriting("full");
+  auto full = files.CreateNew("full");
   ASSERT_NE(full, nullptr);
   EXPECT_FALSE(full->Write(AsBytes("x")));
   EXPECT_FALSE(full->Close());

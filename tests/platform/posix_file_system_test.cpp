@@ -52,7 +52,7 @@ TEST(PosixFileSystem, WritesThenReadsBackInPieces) {
   TempDir dir;
   PosixFileSystem files;
   const std::string path = files.Join(dir.path().string(), "written");
-  auto output = files.CreateForWriting(path);
+  auto output = files.CreateNew(path);
   ASSERT_NE(output, nullptr);
   EXPECT_TRUE(output->Write(Bytes("first ")));
   EXPECT_TRUE(output->Write(Bytes("second")));
@@ -68,21 +68,25 @@ TEST(PosixFileSystem, WritesThenReadsBackInPieces) {
   EXPECT_EQ(read, "first second");
 }
 
-TEST(PosixFileSystem, CreatingTruncatesAnExistingFile) {
+// Whatever lies under the name already, a file or a link to one or to nothing, stays as it
+// was: nobody can make the client write through a name planted in its folder.
+TEST(PosixFileSystem, CreatesOnlyWhereNothingIsYet) {
   TempDir dir;
-  WriteFileBytes(dir / "old", Bytes("a longer old content"));
+  WriteFileBytes(dir / "old", Bytes("old content"));
+  std::filesystem::create_symlink(dir / "old", dir.path() / "link");
+  std::filesystem::create_symlink(dir / "elsewhere", dir.path() / "dangling");
   PosixFileSystem files;
-  auto output = files.CreateForWriting(dir / "old");
-  ASSERT_NE(output, nullptr);
-  EXPECT_TRUE(output->Write(Bytes("new")));
-  EXPECT_TRUE(output->Close());
-  EXPECT_EQ(ReadFileBytes(dir / "old"), Bytes("new"));
+  for (const char* name : {"old", "link", "dangling"}) {
+    EXPECT_EQ(files.CreateNew(dir / name), nullptr) << name;
+  }
+  EXPECT_EQ(ReadFileBytes(dir / "old"), Bytes("old content"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere"));
 }
 
 TEST(PosixFileSystem, FailsToOpenInAMissingFolder) {
   TempDir dir;
   PosixFileSystem files;
-  EXPECT_EQ(files.CreateForWriting(dir / "no/such/file"), nullptr);
+  EXPECT_EQ(files.CreateNew(dir / "no/such/file"), nullptr);
   EXPECT_EQ(files.OpenForReading(dir / "missing"), nullptr);
 }
 

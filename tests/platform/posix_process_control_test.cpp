@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <thread>
@@ -74,6 +76,19 @@ TEST(PosixProcessControl, FailsForAProgramThatCannotStart) {
        {dir / "missing", dir / "not-executable", dir.path().string(), std::string()}) {
     EXPECT_FALSE(processes.Start({program, {}}, {})) << program;
   }
+}
+
+// The process ends at once with its code and its buffered output, and runs no exit handler
+// or static destructor that another thread could still need.
+TEST(PosixProcessControlDeathTest, ExitFlushesAndEndsWithoutExitHandlers) {
+  EXPECT_EXIT(
+      {
+        std::setvbuf(stderr, nullptr, _IOFBF, BUFSIZ);
+        std::atexit([] { std::fputs(" and the exit handlers ran", stderr); });
+        std::fputs("buffered", stderr);
+        std::thread([] { PosixProcessControl().Exit(3); }).join();
+      },
+      ::testing::ExitedWithCode(3), "^buffered$");
 }
 
 TEST(PosixProcessControl, RunsDetachedWorkOnAnotherThread) {

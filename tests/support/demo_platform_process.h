@@ -21,7 +21,8 @@ class DemoPlatformProcess {
   // "http://127.0.0.1:PORT"
   std::string base_url() const;
 
-  // Switches a fault on for one path ("404", "500", "notjson", "slow", "none" to clear it).
+  // Switches a fault on for one path ("404", "500", "notjson", "slow", "trickle", "none" to
+  // clear it).
   void SetFault(const std::string& path, const std::string& kind) const;
   // Every request target (path and query, exactly as received) since the start, in order.
   std::vector<std::string> Requests() const;

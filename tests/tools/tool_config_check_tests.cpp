@@ -176,6 +176,32 @@ TEST(ToolCheck, ReportsEachKindOfProblem) {
   }
 }
 
+// A warning changes nothing for the player, so the check still passes.
+TEST(ToolCheck, WarnsAboutAPlainHttpUpdateServerWithoutAKey) {
+  struct ServerCase {
+    const char* settings;
+    bool warned;
+  };
+  const ServerCase cases[] = {
+      {"server=127.0.0.1\nupdatePublicKey=", true},
+      {"server=HTTP://updates.test\nupdatePublicKey=", true},
+      {"server=https://updates.test\nupdatePublicKey=", false},
+      {"server=updates.test\nupdatePublicKey=KEY", false},
+      {"server=\nupdatePublicKey=", false},
+  };
+  for (const ServerCase& expected : cases) {
+    SCOPED_TRACE(expected.settings);
+    TempDir scratch;
+    const fs::path skin = CopyDemoSkin(scratch);
+    AppendToConfig(skin, std::string("[global]\n") + expected.settings);
+    const ChildResult run = RunLauncherTool({"check", PackClient(scratch, skin)});
+    EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_EQ(run.out.find("warning: [global] server ") != std::string::npos, expected.warned)
+        << run.out;
+    EXPECT_NE(run.out.find("no problems found"), std::string::npos) << run.out;
+  }
+}
+
 TEST(ToolCheck, ReportsAClientWithoutAPackage) {
   const ChildResult run = RunLauncherTool({"check", LAUNCHER_BINARY});
   EXPECT_EQ(run.exit_code, 1);

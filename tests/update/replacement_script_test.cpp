@@ -40,13 +40,15 @@ void ExpectRefused(const platform::ReplacementScript& script, const std::string&
   }
 }
 
-TEST(BatchReplacementScriptTest, WritesTheFourLinesWithDoubledBackslashesAndPercents) {
+TEST(BatchReplacementScriptTest, WritesItsLinesWithDoubledBackslashesAndPercents) {
   ExpectTexts(BatchReplacementScript(),
               {
                   {"C:\\Games\\Launcher.exe", "C:\\Work\\1000Launcher.exe",
                    "@ping 127.0.0.1 -n 2 -w 1000 > nul \n"
                    "rename \"C:\\\\Games\\\\Launcher.exe\" \"Launcher_back_up.exe\"\n"
                    "rename  \"C:\\\\Work\\\\1000Launcher.exe\" \"Launcher.exe\"\n"
+                   "if not exist \"C:\\\\Games\\\\Launcher.exe\" "
+                   "rename \"C:\\\\Games\\\\Launcher_back_up.exe\" \"Launcher.exe\"\n"
                    "\"C:\\\\Games\\\\Launcher.exe\"\n"},
                   // Inside the quotes & ^ ' and blanks are literal; only % needs doubling.
                   {"C:\\My Games\\100% & Co^'s\\Play %PATH%.exe", "D:\\w d\\-5Play %PATH%.exe",
@@ -54,6 +56,9 @@ TEST(BatchReplacementScriptTest, WritesTheFourLinesWithDoubledBackslashesAndPerc
                    "rename \"C:\\\\My Games\\\\100%% & Co^'s\\\\Play %%PATH%%.exe\" "
                    "\"Launcher_back_up.exe\"\n"
                    "rename  \"D:\\\\w d\\\\-5Play %%PATH%%.exe\" \"Play %%PATH%%.exe\"\n"
+                   "if not exist \"C:\\\\My Games\\\\100%% & Co^'s\\\\Play %%PATH%%.exe\" "
+                   "rename \"C:\\\\My Games\\\\100%% & Co^'s\\\\Launcher_back_up.exe\" "
+                   "\"Play %%PATH%%.exe\"\n"
                    "\"C:\\\\My Games\\\\100%% & Co^'s\\\\Play %%PATH%%.exe\"\n"},
               });
 }
@@ -98,24 +103,28 @@ TEST(ShellReplacementScriptTest, QuotesEveryPathSoNoCharacterActs) {
                   {"/opt/game/launcher", "/work/1000launcher",
                    "#!/bin/sh\n"
                    "sleep 1\n"
-                   "mv -f -- '/opt/game/launcher' '/opt/game/Launcher_back_up'\n"
-                   "mv -f -- '/work/1000launcher' '/work/launcher'\n"
+                   "mv -f -- '/opt/game/launcher' '/opt/game/Launcher_back_up' || exit 1\n"
+                   "mv -f -- '/work/1000launcher' '/work/launcher' || "
+                   "{ mv -f -- '/opt/game/Launcher_back_up' '/opt/game/launcher'; exit 1; }\n"
                    "chmod +x -- '/work/launcher'\n"
                    "exec '/work/launcher'\n"},
                   {"/opt/My Games/it's $HOME/\\x `id`", "/w d/%^&\"q\"/-5\\x `id`",
                    "#!/bin/sh\n"
                    "sleep 1\n"
                    "mv -f -- '/opt/My Games/it'\\''s $HOME/\\x `id`' "
-                   "'/opt/My Games/it'\\''s $HOME/Launcher_back_up'\n"
-                   "mv -f -- '/w d/%^&\"q\"/-5\\x `id`' '/w d/%^&\"q\"/\\x `id`'\n"
+                   "'/opt/My Games/it'\\''s $HOME/Launcher_back_up' || exit 1\n"
+                   "mv -f -- '/w d/%^&\"q\"/-5\\x `id`' '/w d/%^&\"q\"/\\x `id`' || "
+                   "{ mv -f -- '/opt/My Games/it'\\''s $HOME/Launcher_back_up' "
+                   "'/opt/My Games/it'\\''s $HOME/\\x `id`'; exit 1; }\n"
                    "chmod +x -- '/w d/%^&\"q\"/\\x `id`'\n"
                    "exec '/w d/%^&\"q\"/\\x `id`'\n"},
                   // A bare name stays in the current folder and is never looked up in PATH.
                   {"launcher", "-1launcher",
                    "#!/bin/sh\n"
                    "sleep 1\n"
-                   "mv -f -- 'launcher' './Launcher_back_up'\n"
-                   "mv -f -- '-1launcher' './launcher'\n"
+                   "mv -f -- 'launcher' './Launcher_back_up' || exit 1\n"
+                   "mv -f -- '-1launcher' './launcher' || "
+                   "{ mv -f -- './Launcher_back_up' 'launcher'; exit 1; }\n"
                    "chmod +x -- './launcher'\n"
                    "exec './launcher'\n"},
               });
@@ -167,6 +176,26 @@ TEST(ShellReplacementScriptTest, RealShellSwapsFilesWhoseNamesHoldShellSyntax) {
             std::filesystem::perms::none);
   EXPECT_FALSE(std::filesystem::exists(temp.path() / "PWNED"));
   EXPECT_FALSE(std::filesystem::exists(temp.path() / "PWNED2"));
+}
+
+// The download is gone when the script runs: the executable must come back from its backup.
+TEST(ShellReplacementScriptTest, RealShellPutsTheBackupBackWhenTheDownloadCannotMove) {
+  const testing::TempDir temp;
+  const std::string executable = (temp.path() / "launcher").string();
+  const std::string download = (temp.path() / "-7launcher").string();
+  testing::WriteFileText(executable, "old");
+
+  const ShellReplacementScript script;
+  const std::optional<std::string> text = script.Text(executable, download);
+  ASSERT_TRUE(text.has_value());
+  const std::string script_path = (temp.path() / script.ScriptName()).string();
+  testing::WriteFileText(script_path, *text);
+  const testing::ChildResult run = testing::RunChild(
+      {.argv = {"/bin/sh", script_path}, .directory = temp.path().string()}, kShellLimit);
+
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(testing::ReadFileText(executable), "old");
+  EXPECT_FALSE(std::filesystem::exists(temp.path() / script.BackupName()));
 }
 
 }  // namespace

@@ -94,27 +94,35 @@ TEST_F(UpdateCheckerTest, EachOutcomeGivesItsCodeAndLeavesOnlyWhatItShould) {
        },
        UPD_EXE_FETCH_FAILED,
        {}},
+      // Someone else's file under the download's name is neither written nor removed.
+      {"download's name taken",
+       [](auto& t) {
+         t.PublishNewerExecutable();
+         t.fake.files.SetFile(kDownload, "someone else's");
+       },
+       UPD_EXE_FETCH_FAILED,
+       {kDownload}},
       {"script refuses the paths",
        [](auto& t) {
          t.PublishNewerExecutable();
          t.fake.fake_update_script.set_refuse_paths(true);
        },
        UPD_SCRIPT_CREATE_FAILED,
-       {kDownload}},
+       {}},
       {"script cannot be created",
        [](auto& t) {
          t.PublishNewerExecutable();
          t.fake.files.FailCreation(kScript);
        },
        UPD_SCRIPT_CREATE_FAILED,
-       {kDownload}},
+       {}},
       {"script cannot be written",
        [](auto& t) {
          t.PublishNewerExecutable();
          t.fake.files.FailWrites(kScript);
        },
        UPD_SCRIPT_CREATE_FAILED,
-       {kDownload}},
+       {}},
   };
   for (const Scenario& scenario : scenarios) {
     SCOPED_TRACE(scenario.name);
@@ -193,7 +201,7 @@ TEST_F(UpdateCheckerTest, UnreadableWorkingDirectoryRefusesTheStepThatNeedsIt) {
   const UpdateChecker checker = MakeChecker();
   fake.files.set_current_directory("");
   EXPECT_EQ(checker.Check(UpdateScope::kInstall).result, UPD_SCRIPT_CREATE_FAILED);
-  EXPECT_EQ(fake.files.Paths(), std::vector<std::string>{kDownload});
+  EXPECT_TRUE(fake.files.Paths().empty());
 }
 
 TEST_F(UpdateCheckerTest, EmptyServerFailsTheVersionFetchWithoutARequest) {
@@ -284,6 +292,36 @@ TEST_F(UpdateCheckerTest, TakesItsSettingsFromTheConfiguration) {
 
   checker.Check(UpdateScope::kCompareOnly);
   EXPECT_EQ(fake.http.requested_urls(), std::vector<std::string>{"HTTP://cfg.test:80/v"});
+}
+
+// Without a port key the scheme decides; a port key, whatever its value, wins.
+TEST(UpdateCheckerPortTest, HttpsServerWithoutAPortIsAskedOn443) {
+  struct PortCase {
+    const char* server;
+    bool port_given;
+    int port;
+    const char* version_url;
+  };
+  const PortCase cases[] = {
+      {"https://cfg.test", false, 80, "https://cfg.test:443/v"},
+      {"HTTPS://cfg.test", false, 80, "HTTPS://cfg.test:443/v"},
+      {"https://cfg.test", true, 8443, "https://cfg.test:8443/v"},
+      {"https://cfg.test", true, 80, "https://cfg.test:80/v"},
+      {"cfg.test", false, 80, "http://cfg.test:80/v"},
+      {"http://cfg.test", true, 8080, "http://cfg.test:8080/v"},
+  };
+  for (const PortCase& expected : cases) {
+    FakePlatform fake;
+    fake.files.set_current_directory("/work");
+    GlobalSettings settings;
+    settings.server = expected.server;
+    settings.port = expected.port;
+    settings.portGiven = expected.port_given;
+    settings.versionUrl = "/v";
+    UpdateChecker(fake.services(), settings).Check(UpdateScope::kCompareOnly);
+    EXPECT_EQ(fake.http.requested_urls(), std::vector<std::string>{expected.version_url})
+        << expected.server << " " << expected.port_given;
+  }
 }
 
 // A detached-signature scheme: it asks for the companion file and checks what came back.

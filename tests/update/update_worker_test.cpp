@@ -87,14 +87,14 @@ TEST_F(UpdateWorkerTest, OnceTheLauncherHasClosedNothingIsInstalledAndTheDownloa
   EXPECT_TRUE(fake_.processes.exits().empty());
 }
 
-TEST_F(UpdateWorkerTest, ScriptThatCannotBeWrittenLeavesTheDownloadAndTheClientRunning) {
+TEST_F(UpdateWorkerTest, ScriptThatCannotBeWrittenTakesTheDownloadAlongAndTheClientRuns) {
   PublishNewerExecutable();
   fake_.files.FailCreation(kScript);
   RunCheck([] { return true; });
 
   ui_.RunPosted();
 
-  EXPECT_EQ(fake_.files.Paths(), std::vector<std::string>{kDownload});
+  EXPECT_TRUE(fake_.files.Paths().empty());
   EXPECT_TRUE(fake_.processes.exits().empty());
 }
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "support/temp_dir.h"
 #include "win32/authenticode_code_signing.h"
 #include "win32/win32_file_system.h"
-#include "support/temp_dir.h"
 #include "win32_test_support.h"
 
 namespace launcher::platform::win32_backend {
@@ -46,7 +46,7 @@ TEST_F(Authenticode, AcceptsAnUpdateOfTheSamePublisherAndHoldsIt) {
   const std::string update = Copy("payload_same.exe");
   ASSERT_TRUE(Verify(update));
   // Until the process ends nobody may change, replace or remove the checked file.
-  EXPECT_EQ(files_.CreateForWriting(update), nullptr);
+  EXPECT_FALSE(launcher::testing::OpensForWriting(update));
   EXPECT_FALSE(files_.Remove(update));
   const std::wstring wide = dir_.path().wstring() + L"\\payload_same.exe";
   EXPECT_FALSE(MoveFileW(wide.c_str(), (wide + L".moved").c_str()));

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "win32/win32_file_system.h"
 #include "support/temp_dir.h"
+#include "win32/win32_file_system.h"
+#include "win32_test_support.h"
 
 namespace launcher::platform::win32_backend {
 namespace {
@@ -24,7 +26,7 @@ std::vector<uint8_t> Pattern(size_t size) {
 
 bool WriteWhole(Win32FileSystem& files, const std::string& path,
                 const std::vector<uint8_t>& bytes) {
-  auto output = files.CreateForWriting(path);
+  auto output = files.CreateNew(path);
   return output != nullptr && output->Write(bytes) && output->Close();
 }
 
@@ -49,7 +51,7 @@ TEST(Win32FileSystem, MapsAWholeFileReadOnly) {
   EXPECT_EQ(error, MapError::kNone);
   EXPECT_EQ(std::vector<uint8_t>(mapped->Bytes().begin(), mapped->Bytes().end()), bytes);
   // The mapping shares reading only: nobody may change the bytes under it.
-  EXPECT_EQ(files.CreateForWriting(path), nullptr);
+  EXPECT_FALSE(launcher::testing::OpensForWriting(path));
   EXPECT_FALSE(files.Remove(path));
   EXPECT_EQ(ReadWhole(files, path), bytes);
 }
@@ -87,14 +89,27 @@ TEST(Win32FileSystem, WritesReadsAndRemovesFilesByUnicodeNames) {
   EXPECT_NE(GetFileAttributesW(wide_path.c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_TRUE(files.Exists(path));
   EXPECT_EQ(ReadWhole(files, path), Pattern(5000));
-  // Writing again truncates.
-  ASSERT_TRUE(WriteWhole(files, path, {1, 2, 3}));
-  EXPECT_EQ(ReadWhole(files, path), (std::vector<uint8_t>{1, 2, 3}));
+  // A file is only created where nothing is yet.
+  EXPECT_FALSE(WriteWhole(files, path, {1, 2, 3}));
+  EXPECT_EQ(ReadWhole(files, path), Pattern(5000));
   EXPECT_TRUE(files.Remove(path));
   EXPECT_FALSE(files.Exists(path));
   EXPECT_FALSE(files.Remove(path));
   EXPECT_EQ(files.OpenForReading(path), nullptr);
-  EXPECT_EQ(files.CreateForWriting(files.Join(path, "no-such-folder")), nullptr);
+  EXPECT_EQ(files.CreateNew(files.Join(path, "no-such-folder")), nullptr);
+}
+
+TEST(Win32FileSystem, ListsTheFilesOfAFolderByTheirUnicodeNames) {
+  TempDir dir;
+  Win32FileSystem files;
+  for (const char* name : {kWideName, "plain.txt"}) {
+    ASSERT_TRUE(WriteWhole(files, files.Join(dir.path().string(), name), {1}));
+  }
+  ASSERT_TRUE(CreateDirectoryW((dir.path() / "folder").wstring().c_str(), nullptr));
+  std::vector<std::string> names = files.ListFiles(dir.path().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"plain.txt", kWideName}));
+  EXPECT_TRUE(files.ListFiles(files.Join(dir.path().string(), "missing")).empty());
 }
 
 TEST(Win32FileSystem, KnowsItsExecutableAndWorkingDirectory) {

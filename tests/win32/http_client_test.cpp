@@ -3,11 +3,12 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
-#include "win32/wininet_http_client.h"
 #include "support/temp_dir.h"
+#include "win32/wininet_http_client.h"
 #include "win32_test_support.h"
 
 namespace launcher::platform::win32_backend {
@@ -146,6 +147,25 @@ TEST(WinInetHttpClient, GivesUpOnAServerThatNeverAnswers) {
     const HttpResult result = Get(client, server.url(), sink, reload);
     EXPECT_EQ(result.outcome, HttpResult::Outcome::kTransportError);
     EXPECT_EQ(sink.begins, 0);
+  }
+}
+
+// The wrapper makes /trickle send two bytes a second for a minute: never slow enough for the
+// stall time-out, so only the request's deadline ends it, also while a read blocks.
+TEST(WinInetHttpClient, EndsATricklingReplyAtItsDeadline) {
+  const std::string url = DemoPlatformUrl() + "/trickle";
+  WinInetHttpClient client(
+      HttpTimeouts{std::chrono::milliseconds(1500), std::chrono::milliseconds(1500)});
+  const HttpDeadline deadlines[] = {{std::chrono::milliseconds(2000), 0},
+                                    {std::chrono::milliseconds(1000), 100}};
+  for (const HttpDeadline& deadline : deadlines) {
+    RecordingSink sink;
+    const auto start = std::chrono::steady_clock::now();
+    const HttpResult result = client.Get(HttpRequest{url, true, deadline}, sink);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_EQ(result.outcome, HttpResult::Outcome::kTransportError);
+    EXPECT_EQ(result.error, "no complete answer within the deadline");
+    EXPECT_LT(sink.body.size(), 120u);
   }
 }
 

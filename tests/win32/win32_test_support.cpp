@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "win32/wide_text.h"
 #include "support/temp_dir.h"
+#include "win32/wide_text.h"
 
 namespace launcher::testing {
 
@@ -40,6 +40,15 @@ std::string DemoPlatformUrl() { return RequiredEnvironment("LAUNCHER_DEMO_PLATFO
 
 std::string SigningFixtureDirectory() {
   return FromHostPath(RequiredEnvironment("LAUNCHER_SIGNING_FIXTURES"));
+}
+
+bool OpensForWriting(const std::string& path) {
+  const std::wstring wide = Widen(path).value_or(L"");
+  const HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(file);
+  return true;
 }
 
 void CopyFileOrFail(const std::string& from, const std::string& to) {

@@ -24,6 +24,9 @@ std::string DemoPlatformUrl();
 // The folder the signing fixture script filled, as a Windows path.
 std::string SigningFixtureDirectory();
 
+// Whether an existing file can be opened for writing now (nobody holds it against that).
+bool OpensForWriting(const std::string& path);
+
 // Copies a file; the test fails when it cannot.
 void CopyFileOrFail(const std::string& from, const std::string& to);
 

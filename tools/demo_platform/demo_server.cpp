@@ -22,6 +22,11 @@ using HandlerResponse = httplib::Server::HandlerResponse;
 // then the normal reply; bounded so that a forgotten fault ties up no thread for ever. A page
 // asked for late waits at most as long.
 constexpr std::chrono::milliseconds kSlowReplyDelay = std::chrono::seconds(60);
+// A trickled reply announces its length and sends two bytes a second: a minute in all, which
+// no stall time-out ever notices.
+constexpr size_t kTrickleBytes = 120;
+constexpr size_t kTrickleStep = 2;
+constexpr auto kTrickleInterval = std::chrono::seconds(1);
 constexpr auto kStopPollInterval = std::chrono::milliseconds(20);
 // Slow replies each hold a thread; enough threads keep the rest of the server answering.
 constexpr size_t kServerThreads = 16;
@@ -216,6 +221,9 @@ HandlerResponse DemoServer::ApplyFault(const httplib::Request& request,
     case FaultKind::kSlow:
       Wait(kSlowReplyDelay);
       return HandlerResponse::Unhandled;
+    case FaultKind::kTrickle:
+      Trickle(response);
+      return HandlerResponse::Handled;
   }
   return HandlerResponse::Unhandled;
 }
@@ -225,6 +233,20 @@ void DemoServer::Wait(std::chrono::milliseconds span) const {
   while (!stopping_ && std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(kStopPollInterval);
   }
+}
+
+void DemoServer::Trickle(httplib::Response& response) const {
+  response.set_content_provider(
+      kTrickleBytes, "text/plain", [this](size_t offset, size_t length, httplib::DataSink& sink) {
+        const auto until = std::chrono::steady_clock::now() + kTrickleInterval;
+        while (!stopping_ && std::chrono::steady_clock::now() < until) {
+          std::this_thread::sleep_for(kStopPollInterval);
+        }
+        if (stopping_) return false;
+        const std::string piece(std::min(kTrickleStep, length),
+                                static_cast<char>('0' + offset % 10));
+        return sink.write(piece.data(), piece.size());
+      });
 }
 
 }  // namespace demo

@@ -44,6 +44,7 @@ class DemoServer {
                                               httplib::Response& response);
   // Waits that long, less when the server stops meanwhile.
   void Wait(std::chrono::milliseconds span) const;
+  void Trickle(httplib::Response& response) const;
 
   DemoOptions options_;
   httplib::Server server_;

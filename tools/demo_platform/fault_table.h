@@ -13,6 +13,7 @@ enum class FaultKind {
   kServerError,  // "500"
   kNotJson,      // "notjson": 200 with a body that is no JSON
   kSlow,         // "slow": nothing is sent for a long while, then the normal reply
+  kTrickle,      // "trickle": 200, and the body two bytes a second, never fast enough to stall
 };
 
 // Nothing for a kind the server does not know.

@@ -1,12 +1,15 @@
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "commands.h"
+#include "package/executable_layout.h"
 #include "packaged_client.h"
 #include "tool_platform.h"
+#include "update/update_text.h"
 
 namespace launcher::tool {
 namespace {
@@ -31,6 +34,9 @@ class PackageCheck {
   PackageCheck(const std::string& path, platform::Services& services)
       : path_(path), services_(services) {}
 
+  // What the publisher should know but the player does not suffer from; filled by Run.
+  const std::vector<std::string>& warnings() const { return warnings_; }
+
   std::vector<std::string> Run() {
     PackagedClient client = LoadPackagedClient(path_, services_);
     if (client.stage == ClientStage::kNoPackage) {
@@ -38,6 +44,7 @@ class PackageCheck {
       return problems_;
     }
     config_ = client.config.get();
+    CheckSignature();
     const std::vector<std::string> names = config_->GetPackage()->EntryNames();
     entries_.insert(names.begin(), names.end());
 
@@ -54,6 +61,7 @@ class PackageCheck {
     }
     if (client.stage == ClientStage::kNotParsed || client.stage == ClientStage::kParsed) {
       CheckValueSizes();
+      CheckUpdateServer();
     }
     if (client.stage == ClientStage::kParsed) {
       RequireEntry(kSheetEntry, "the game window's frame and buttons");
@@ -70,6 +78,7 @@ class PackageCheck {
 
  private:
   void Report(std::string problem) { problems_.push_back(std::move(problem)); }
+  void Warn(std::string warning) { warnings_.push_back("warning: " + std::move(warning)); }
 
   bool HasEntry(const std::string& name) const { return entries_.count(name) != 0; }
 
@@ -93,6 +102,31 @@ class PackageCheck {
         sheet_ = std::move(picture);
       }
     }
+  }
+
+  // The Windows client takes an update only while it is signed itself; the publisher signs
+  // after packing, so an unsigned one is only worth a warning.
+  void CheckSignature() {
+    const std::unique_ptr<platform::MappedFile> mapped =
+        services_.files.MapReadOnly(path_, nullptr);
+    const std::optional<ExecutableLayout> layout =
+        mapped ? FindExecutableLayout(mapped->Bytes()) : std::nullopt;
+    const bool windows = layout && (layout->format == ExecutableFormat::kPe32 ||
+                                    layout->format == ExecutableFormat::kPe32Plus);
+    if (windows && layout->certificate_table == 0) {
+      Warn("the Windows client is not signed: updates will be refused (sign it after packing)");
+    }
+  }
+
+  // Over plain http anyone on the way can answer for the update server; only a signature
+  // then vouches for the download.
+  void CheckUpdateServer() {
+    const GlobalSettings& settings = config_->GetSettings();
+    if (settings.server.empty() || !settings.updatePublicKey.empty()) return;
+    if (HasHttpsScheme(settings.server)) return;
+    Warn("[global] server " + Quoted(settings.server) +
+         " is plain http and updatePublicKey is empty: Linux clients install no update, and "
+         "Windows clients have only the code signature to go by");
   }
 
   void CheckValueSizes() {
@@ -167,6 +201,7 @@ class PackageCheck {
   std::set<std::string> entries_;
   std::optional<Bitmap> sheet_;
   std::vector<std::string> problems_;
+  std::vector<std::string> warnings_;
 };
 
 }  // namespace
@@ -178,8 +213,10 @@ int RunCheck(Arguments arguments) {
   }
   ToolPlatform platform;
   platform::Services services = platform.services();
-  const std::vector<std::string> problems = PackageCheck(arguments[0], services).Run();
+  PackageCheck check(arguments[0], services);
+  const std::vector<std::string> problems = check.Run();
   for (const std::string& problem : problems) std::printf("%s\n", problem.c_str());
+  for (const std::string& warning : check.warnings()) std::printf("%s\n", warning.c_str());
   if (problems.empty()) std::printf("%s: no problems found\n", arguments[0].c_str());
   return problems.empty() ? 0 : 1;
 }

@@ -187,6 +187,13 @@ int RunPack(Arguments arguments) {
                 " is not an executable whose end can be found (its PE or ELF headers do not "
                 "fit the file)");
   }
+  // The signature covers the package too: packing a signed client would void it, and an
+  // unsigned Windows client refuses every update.
+  if (layout->certificate_table != 0) {
+    return Fail(request->client.string() +
+                " is signed (it carries an Authenticode certificate table): packing would break "
+                "its signature. Pack the unsigned client first, then sign the packed one");
+  }
   const std::optional<std::vector<SkinFile>> files = CollectSkin(request->skin, failure);
   if (!files) return Fail(failure);
   // An archive of no entries is its end record alone, which the client cannot open.

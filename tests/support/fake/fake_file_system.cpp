@@ -84,6 +84,19 @@ bool FakeFileSystem::Remove(const std::string& path) {
   return files_.erase(path) > 0;
 }
 
+std::vector<std::string> FakeFileSystem::ListFiles(const std::string& directory) {
+  std::lock_guard lock(mutex_);
+  const std::string prefix = directory + separator_;
+  std::vector<std::string> names;
+  for (const auto& entry : files_) {
+    const std::string& path = entry.first;
+    if (path.starts_with(prefix) && path.find(separator_, prefix.size()) == std::string::npos) {
+      names.push_back(path.substr(prefix.size()));
+    }
+  }
+  return names;
+}
+
 std::unique_ptr<MappedFile> FakeFileSystem::MapReadOnly(const std::string& path, MapError* error) {
   std::lock_guard lock(mutex_);
   MapError result = MapError::kNone;
@@ -99,9 +112,9 @@ std::unique_ptr<MappedFile> FakeFileSystem::MapReadOnly(const std::string& path,
   return std::make_unique<FakeMappedFile>(file->second);
 }
 
-std::unique_ptr<OutputFile> FakeFileSystem::CreateForWriting(const std::string& path) {
+std::unique_ptr<OutputFile> FakeFileSystem::CreateNew(const std::string& path) {
   std::lock_guard lock(mutex_);
-  if (creation_failures_.contains(path)) return nullptr;
+  if (creation_failures_.contains(path) || files_.contains(path)) return nullptr;
   files_[path] = std::make_shared<const std::vector<uint8_t>>();
   return std::make_unique<Output>(*this, path);
 }

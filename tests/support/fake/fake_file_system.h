@@ -24,8 +24,9 @@ class FakeFileSystem : public FileSystem {
   char Separator() const override { return separator_; }
   bool Exists(const std::string& path) override;
   bool Remove(const std::string& path) override;
+  std::vector<std::string> ListFiles(const std::string& directory) override;
   std::unique_ptr<MappedFile> MapReadOnly(const std::string& path, MapError* error) override;
-  std::unique_ptr<OutputFile> CreateForWriting(const std::string& path) override;
+  std::unique_ptr<OutputFile> CreateNew(const std::string& path) override;
   std::unique_ptr<InputFile> OpenForReading(const std::string& path) override;
 
   void set_current_directory(std::string directory);
