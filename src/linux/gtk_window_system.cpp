@@ -8,6 +8,7 @@
 #include "linux/gtk_platform_window.h"
 #include "linux/gtk_support.h"
 #include "linux/ui_mailbox.h"
+#include "linux/x_hot_key.h"
 #include "linux/xdg_browser.h"
 
 namespace launcher::platform::linux_backend {
@@ -79,6 +80,11 @@ Size GtkWindowSystem::ScreenSize() const {
 }
 
 // The classic Windows scheme, which the skins were drawn against.
+std::unique_ptr<HotKey> GtkWindowSystem::RegisterHotKey(const Modifiers& modifiers, int virtual_key,
+                                                        std::function<void()> pressed) {
+  return GrabHotKey(modifiers, virtual_key, std::move(pressed));
+}
+
 // A full-width ideograph is the widest character of the fonts the game's texts use.
 int32_t GtkWindowSystem::MaxCharWidth() const {
   PangoContext* context = gdk_pango_context_get();

@@ -28,10 +28,10 @@ class GtkWindowSystem final : public WindowSystem {
   int ShowMessageBox(Window* owner, const std::string& text, const std::string& caption,
                      unsigned flags) override;
   bool OpenInBrowser(const std::string& address) override;
-  // Neither exists on this desktop yet: the game window then keeps itself on screen.
-  std::unique_ptr<HotKey> RegisterHotKey(const Modifiers&, int, std::function<void()>) override {
-    return nullptr;
-  }
+  std::unique_ptr<HotKey> RegisterHotKey(const Modifiers& modifiers, int virtual_key,
+                                         std::function<void()> pressed) override;
+  // No notification area yet on this desktop: the game window then stays on screen unless the
+  // hot key can bring it back.
   std::unique_ptr<TrayIcon> AddTrayIcon(const std::string&, std::function<void()>) override {
     return nullptr;
   }

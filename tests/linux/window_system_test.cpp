@@ -16,6 +16,10 @@
 #include "support/temp_dir.h"
 #include "ui_test_support.h"
 
+// Last: Xlib defines macros (None, Bool) that would rename what the headers above declare.
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
 namespace launcher::testing {
 namespace {
 
@@ -126,6 +130,41 @@ TEST_F(WindowSystemTest, TimerStoppedFromItsOwnTickTicksNoMore) {
   PumpFor(100ms);
   EXPECT_EQ(ticks, 3);
   system_->StopTimer(timer);  // twice is harmless
+}
+
+TEST_F(WindowSystemTest, HotKeyAnswersWhereverTheFocusIsUntilItIsLetGo) {
+  auto window = MakeWindow("focused", events_);
+  window->Show(platform::kSwShow);
+  ASSERT_NE(AwaitWindow("focused"), 0u);
+  int pressed = 0;
+  auto hot_key = system_->RegisterHotKey({.shift = false, .control = false, .alt = true}, 'D',
+                                         [&] { ++pressed; });
+  ASSERT_NE(hot_key, nullptr);
+  ASSERT_TRUE(Session().Keys("alt+d"));
+  EXPECT_TRUE(PumpUntil([&] { return pressed == 1; }));
+  // With Num Lock on: the lock keys do not change the combination.
+  ASSERT_TRUE(Session().Keys("Num_Lock"));
+  ASSERT_TRUE(Session().Keys("alt+d"));
+  EXPECT_TRUE(PumpUntil([&] { return pressed == 2; }));
+  ASSERT_TRUE(Session().Keys("Num_Lock"));
+  for (const platform::KeyEvent& key : events_.keys) {
+    EXPECT_NE(key.virtual_key, 'D') << "the focused window saw the hot key";
+  }
+  hot_key.reset();
+  ASSERT_TRUE(Session().Keys("alt+d"));
+  PumpFor(300ms);
+  EXPECT_EQ(pressed, 2);
+}
+
+TEST_F(WindowSystemTest, HotKeyHeldByAnotherClientIsRefused) {
+  Display* other = XOpenDisplay(Session().name().c_str());
+  ASSERT_NE(other, nullptr);
+  XGrabKey(other, XKeysymToKeycode(other, XK_d), Mod1Mask, DefaultRootWindow(other), False,
+           GrabModeAsync, GrabModeAsync);
+  XSync(other, False);
+  EXPECT_EQ(system_->RegisterHotKey({.shift = false, .control = false, .alt = true}, 'D', [] {}),
+            nullptr);
+  XCloseDisplay(other);
 }
 
 struct BoxCase {
