@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "package/launcher_config.h"
 #include "linux/linux_platform.h"
+#include "package/launcher_config.h"
 #include "platform_api/platform_api_client.h"
 #include "support/demo_platform_process.h"
 #include "support/demo_settings.h"
@@ -85,9 +85,10 @@ struct FaultCase {
 
 TEST(PlatformApiIntegrationTest, FaultyRepliesGiveNoResultAndNothingElse) {
   const FaultCase cases[] = {
-      {"/api/", "404", false, true},     {"/api/", "500", false, true},
-      {"/api/", "notjson", false, true}, {"/api/42", "404", true, false},
-      {"/api/42", "500", true, false},   {"/api/42", "notjson", true, false},
+      {"/api/", "404", false, true},      {"/api/", "500", false, true},
+      {"/api/", "notjson", false, true},  {"/api/42", "404", true, false},
+      {"/api/42", "500", true, false},    {"/api/42", "notjson", true, false},
+      {"/api/", "deepjson", false, true}, {"/api/42", "deepjson", true, false},
   };
   const DemoPlatformProcess server;
   LiveClient live(server);
@@ -200,6 +201,20 @@ TEST(PlatformCommandTest, RequestsWithoutResultsAreNullAndTheCommandStillSucceed
   EXPECT_EQ(report["skey"], "s1");  // a key at the very end is not taken
   EXPECT_TRUE(report["userName"].isNull());
   EXPECT_TRUE(report["serverName"].isNull());  // nothing but the bare platform address
+  EXPECT_TRUE(report["chatAddress"].isNull());
+  EXPECT_EQ(report["requests"].size(), 3u);
+}
+
+TEST(PlatformCommandTest, RepliesNestedThousandsDeepAreNoResults) {
+  const DemoPlatformProcess server({"--fault", "/api/=deepjson", "--fault", "/api/42=deepjson"});
+  const TempDir directory;
+  const std::string client = PackClientFor(server, directory);
+  const ChildResult run = RunLauncherTool({"platform", client, kGameAddress});
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  Json::Value report;
+  EXPECT_TRUE(ParseJson(run.out, report));
+  EXPECT_TRUE(report["userName"].isNull());
+  EXPECT_TRUE(report["serverName"].isNull());
   EXPECT_TRUE(report["chatAddress"].isNull());
   EXPECT_EQ(report["requests"].size(), 3u);
 }

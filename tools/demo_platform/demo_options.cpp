@@ -10,8 +10,9 @@ const char kDemoUsage[] =
     "usage: demo-platform [--port N] [--secret S] [--pages DIR] [--update-version V]\n"
     "                     [--update-exe FILE] [--update-sig FILE] [--fault PATH=KIND]...\n"
     "  --port 0 picks a free port; the first line on stdout names the port in use.\n"
-    "  fault kinds: 404, 500, notjson, slow, none (also at run time: POST /_fault with\n"
-    "  the form fields path and kind); GET /_requests lists every request target.\n";
+    "  fault kinds: 404, 500, notjson, deepjson, slow, none (also at run time: POST\n"
+    "  /_fault with the form fields path and kind); GET /_requests lists every request\n"
+    "  target.\n";
 
 namespace {
 

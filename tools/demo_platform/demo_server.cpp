@@ -19,6 +19,8 @@ using HandlerResponse = httplib::Server::HandlerResponse;
 // then the normal reply; bounded so that a forgotten fault ties up no thread for ever.
 constexpr auto kSlowReplyDelay = std::chrono::seconds(60);
 constexpr auto kStopPollInterval = std::chrono::milliseconds(20);
+// Deeper than any JSON reader's default nesting limit (jsoncpp's is 1000).
+constexpr size_t kDeepReplyDepth = 3000;
 // Slow replies each hold a thread; enough threads keep the rest of the server answering.
 constexpr size_t kServerThreads = 16;
 
@@ -165,6 +167,9 @@ HandlerResponse DemoServer::ApplyFault(const httplib::Request& request,
       return HandlerResponse::Handled;
     case FaultKind::kNotJson:
       response.set_content("<html><body>maintenance</body></html>\n", "text/html");
+      return HandlerResponse::Handled;
+    case FaultKind::kDeepJson:
+      SetJson(response, NestedObjectsReply(kDeepReplyDepth));
       return HandlerResponse::Handled;
     case FaultKind::kSlow:
       WaitSlowly();

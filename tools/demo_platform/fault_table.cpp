@@ -6,7 +6,7 @@ std::optional<FaultKind> ParseFaultKind(const std::string& text) {
   static const std::map<std::string, FaultKind> kinds = {
       {"none", FaultKind::kNone},       {"404", FaultKind::kNotFound},
       {"500", FaultKind::kServerError}, {"notjson", FaultKind::kNotJson},
-      {"slow", FaultKind::kSlow},
+      {"slow", FaultKind::kSlow},       {"deepjson", FaultKind::kDeepJson},
   };
   const auto kind = kinds.find(text);
   if (kind == kinds.end()) return std::nullopt;

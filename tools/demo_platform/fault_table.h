@@ -13,6 +13,7 @@ enum class FaultKind {
   kServerError,  // "500"
   kNotJson,      // "notjson": 200 with a body that is no JSON
   kSlow,         // "slow": nothing is sent for a long while, then the normal reply
+  kDeepJson,     // "deepjson": 200 with objects nested thousands deep ({"a":{"a":...}})
 };
 
 // Nothing for a kind the server does not know.
