@@ -145,6 +145,13 @@ TEST(ToolCheck, ReportsEachKindOfProblem) {
          std::ofstream(skin / "config" / "logo.png", std::ios::trunc) << "not a picture";
        },
        "\"config/logo.png\" does not decode as a picture"},
+      {"a picture whose name the client cannot look up",
+       [](const fs::path& skin) {
+         const fs::path folder = skin / "config" / std::string(200, 'f');
+         fs::create_directories(folder);
+         fs::copy_file(skin / "config" / "logo.png", folder / (std::string(100, 'p') + ".png"));
+       },
+       "\"config/" + std::string(41, 'f') + "...\": name too long (312 bytes"},
       {"a link face missing", remove("2_d.png"),
        "[link2] type 2: missing entry \"config/2_d.png\""},
       {"a button cell outside the sheet", append("[gamePic1]\ny=100000"),

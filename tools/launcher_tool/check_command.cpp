@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "package/utf8_text.h"
 #include "packaged_client.h"
 #include "tool_platform.h"
 
@@ -24,6 +25,15 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
 }
 
 std::string Quoted(const std::string& entry) { return "\"" + entry + "\""; }
+
+// Enough of a long name to tell which entry it is.
+constexpr size_t kShownNameBytes = 48;
+
+std::string NameTooLong(const std::string& name) {
+  return Quoted(std::string(CutUtf8(name, kShownNameBytes)) + "...") + ": name too long (" +
+         std::to_string(name.size()) + " bytes; the client finds no entry whose name is longer " +
+         "than " + std::to_string(Package::kLongestFindableName) + ")";
+}
 
 // Everything a publisher wants to know before shipping a packed client, one line per problem.
 class PackageCheck {
@@ -81,6 +91,10 @@ class PackageCheck {
   void CheckPictures() {
     for (const std::string& name : entries_) {
       if (!EndsWith(name, ".png")) continue;
+      if (name.size() > Package::kLongestFindableName) {
+        Report(NameTooLong(name));
+        continue;
+      }
       const std::optional<std::vector<uint8_t>> bytes = config_->GetPackage()->ReadEntry(name);
       if (!bytes) {
         Report(Quoted(name) + " is damaged and cannot be read");
