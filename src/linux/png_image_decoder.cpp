@@ -4,6 +4,8 @@
 
 #include <bit>
 
+#include "platform/picture_limits.h"
+
 namespace launcher::platform::linux_backend {
 
 namespace {
@@ -30,10 +32,7 @@ std::optional<Bitmap> PngImageDecoder::Decode(std::span<const uint8_t> bytes) {
   if (png_image_begin_read_from_memory(image.get(), bytes.data(), bytes.size()) == 0) {
     return std::nullopt;
   }
-  if (image->width == 0 || image->height == 0 || image->width > kMaxSide ||
-      image->height > kMaxSide) {
-    return std::nullopt;
-  }
+  if (!PictureSizeFits({image->width, image->height})) return std::nullopt;
   Bitmap bitmap;
   bitmap.width = static_cast<int32_t>(image->width);
   bitmap.height = static_cast<int32_t>(image->height);

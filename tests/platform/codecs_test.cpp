@@ -1,37 +1,20 @@
 #include <gtest/gtest.h>
 #include <png.h>
-#include <zlib.h>
 
 #include <algorithm>
 
 #include "linux/iconv_text_codec.h"
 #include "linux/png_image_decoder.h"
+#include "platform/picture_limits.h"
 #include "support/rgba_png.h"
 
 namespace launcher::platform::linux_backend {
 namespace {
 
-void AppendChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
-  auto put32 = [&png](uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) png.push_back(uint8_t(value >> shift));
-  };
-  put32(static_cast<uint32_t>(data.size()));
-  const size_t start = png.size();
-  png.insert(png.end(), type, type + 4);
-  png.insert(png.end(), data.begin(), data.end());
-  put32(static_cast<uint32_t>(crc32(0, png.data() + start, static_cast<uInt>(png.size() - start))));
-}
-
-// A well-formed PNG header that claims a size, with no pixels behind it.
+// A well-formed 8-bit RGBA PNG header that claims a size, with no pixels behind it.
 std::vector<uint8_t> PngClaiming(uint32_t width, uint32_t height) {
-  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  std::vector<uint8_t> header;
-  for (uint32_t value : {width, height}) {
-    for (int shift = 24; shift >= 0; shift -= 8) header.push_back(uint8_t(value >> shift));
-  }
-  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, no interlace
-  AppendChunk(png, "IHDR", header);
-  AppendChunk(png, "IEND", {});
+  std::vector<uint8_t> png = testing::PngHeader(width, height, 8, 6);
+  testing::AppendPngChunk(png, "IEND", {});
   return png;
 }
 
@@ -82,10 +65,30 @@ TEST(PngImageDecoder, RefusesWhatIsNoPicture) {
       {"truncated", truncated},
       {"damaged", damaged},
       {"absurd size", PngClaiming(100000, 100000)},
-      {"too wide", PngClaiming(PngImageDecoder::kMaxSide + 1, 1)},
+      {"too wide", PngClaiming(kMaxPictureSide + 1, 1)},
   };
   PngImageDecoder decoder;
   for (const auto& [name, bytes] : cases) EXPECT_FALSE(decoder.Decode(bytes)) << name;
+}
+
+// Pictures are measured against the budget from their header, before any pixel memory.
+TEST(PngImageDecoder, DecodesWithinThePixelBudgetOnly) {
+  const struct {
+    uint32_t width, height;
+    bool decodes;
+  } cases[] = {
+      {kMaxPictureSide, 2, true}, {8192, 4, true},       {kMaxPictureSide + 1, 1, false},
+      {8193, 8193, false},        {16384, 16384, false},
+  };
+  PngImageDecoder decoder;
+  for (const auto& c : cases) {
+    const auto bitmap = decoder.Decode(testing::BlankPng(c.width, c.height));
+    EXPECT_EQ(bitmap.has_value(), c.decodes) << c.width << " x " << c.height;
+    if (bitmap) {
+      EXPECT_EQ(bitmap->At(static_cast<int32_t>(c.width) - 1, static_cast<int32_t>(c.height) - 1),
+                0xFF000000u);
+    }
+  }
 }
 
 TEST(IconvTextCodec, ConvertsGbkToUtf8) {

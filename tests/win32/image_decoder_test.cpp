@@ -3,9 +3,10 @@
 
 #include <vector>
 
+#include "platform/picture_limits.h"
+#include "png_fixture.h"
 #include "win32/gdiplus_image_decoder.h"
 #include "win32/gdiplus_session.h"
-#include "png_fixture.h"
 
 namespace launcher::platform::win32_backend {
 namespace {
@@ -39,8 +40,7 @@ TEST_F(GdiplusDecoding, RefusesWhatIsNoPictureOrTooLarge) {
   const std::vector<uint8_t> text = {'n', 'o', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'};
   // The header claims a side beyond the limit: refused before any pixel memory is taken.
   const std::vector<uint8_t> huge =
-      EncodeRgbaPng(GdiplusImageDecoder::kMaxSide + 1, 1,
-                    std::vector<uint32_t>(GdiplusImageDecoder::kMaxSide + 1, 0xFF000000));
+      EncodeRgbaPng(kMaxPictureSide + 1, 1, std::vector<uint32_t>(kMaxPictureSide + 1, 0xFF000000));
   for (const auto& bytes : {std::vector<uint8_t>{}, cut, text, huge}) {
     EXPECT_FALSE(decoder_.Decode(bytes).has_value()) << bytes.size();
   }
