@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace launcher::platform {
 
@@ -27,5 +28,10 @@ std::optional<PictureSize> PngHeaderSize(std::span<const uint8_t> bytes);
 
 // Whether the bytes begin with the PNG signature.
 bool HasPngSignature(std::span<const uint8_t> bytes);
+
+// The PNG with only the chunks that make its pixels (IHDR, PLTE, tRNS, IDAT, IEND), for a
+// decoder that cannot be told to skip the rest; nothing when a chunk runs past the bytes, a
+// lying length being what makes a decoder allocate for data that is not there.
+std::optional<std::vector<uint8_t>> PngPixelChunks(std::span<const uint8_t> bytes);
 
 }  // namespace launcher::platform

@@ -10,20 +10,13 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "platform/picture_limits.h"
 
 namespace launcher::platform::win32_backend {
 
 namespace {
-
-// A PNG names its size in its first chunk; one that claims too much is refused before GDI+
-// sets out to decode it. Other formats are measured once GDI+ has read them.
-bool PngHeaderFits(std::span<const uint8_t> bytes) {
-  if (!HasPngSignature(bytes)) return true;
-  const std::optional<PictureSize> size = PngHeaderSize(bytes);
-  return size && PictureSizeFits(*size);
-}
 
 // Copies the pixels as 32-bit ARGB, which GDI+ gives with straight alpha.
 std::optional<Bitmap> CopyPixels(Gdiplus::Bitmap& image) {
@@ -52,9 +45,14 @@ std::optional<Bitmap> CopyPixels(Gdiplus::Bitmap& image) {
 }  // namespace
 
 std::optional<Bitmap> GdiplusImageDecoder::Decode(std::span<const uint8_t> bytes) {
-  if (bytes.empty() || bytes.size() > UINT_MAX || !PngHeaderFits(bytes)) return std::nullopt;
+  // GDI+ cannot be given limits, so it sees only a PNG whose header fits the budget, and of
+  // that only the chunks that make the pixels.
+  const std::optional<PictureSize> size = PngHeaderSize(bytes);
+  if (!size || !PictureSizeFits(*size)) return std::nullopt;
+  const std::optional<std::vector<uint8_t>> pixel_chunks = PngPixelChunks(bytes);
+  if (!pixel_chunks || pixel_chunks->size() > UINT_MAX) return std::nullopt;
   Microsoft::WRL::ComPtr<IStream> stream;
-  stream.Attach(SHCreateMemStream(bytes.data(), static_cast<UINT>(bytes.size())));
+  stream.Attach(SHCreateMemStream(pixel_chunks->data(), static_cast<UINT>(pixel_chunks->size())));
   if (stream == nullptr) return std::nullopt;
   Gdiplus::Bitmap image(stream.Get(), FALSE);
   if (image.GetLastStatus() != Gdiplus::Ok) return std::nullopt;

@@ -4,8 +4,8 @@
 
 namespace launcher::platform::win32_backend {
 
-// Pictures decoded by GDI+ from memory, within the budget of picture_limits.h; needs a live
-// GdiplusSession.
+// PNG pictures decoded by GDI+ from memory, within the budget of picture_limits.h; needs a
+// live GdiplusSession.
 class GdiplusImageDecoder : public ImageDecoder {
  public:
   std::optional<Bitmap> Decode(std::span<const uint8_t> bytes) override;

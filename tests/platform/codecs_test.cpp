@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 
 #include "linux/iconv_text_codec.h"
@@ -89,6 +91,34 @@ TEST(PngImageDecoder, DecodesWithinThePixelBudgetOnly) {
                 0xFF000000u);
     }
   }
+}
+
+size_t PeakResidentBytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<size_t>(usage.ru_maxrss) * 1024;
+}
+
+// Text and palette chunks the client never reads are skipped unread: a chunk that claims
+// 2 GiB in a 41-byte file takes no memory, and a real one of megabytes does not stop a picture.
+TEST(PngImageDecoder, SkipsAncillaryChunksWithoutHoldingThem) {
+  const std::vector<uint8_t> opaque = testing::EncodeRgbaPng(1, 1, std::vector<uint8_t>(4, 0xFF));
+  constexpr size_t kSignatureAndHeader = 33;
+  std::vector<uint8_t> lying(opaque.begin(), opaque.begin() + kSignatureAndHeader);
+  lying.insert(lying.end(), {0x7F, 0xFF, 0xFF, 0xF0, 'z', 'T', 'X', 't'});
+  ASSERT_EQ(lying.size(), 41u);
+
+  std::vector<uint8_t> with_text(opaque.begin(), opaque.begin() + kSignatureAndHeader);
+  testing::AppendPngChunk(with_text, "iTXt", std::vector<uint8_t>(3 << 20, 'x'));
+  with_text.insert(with_text.end(), opaque.begin() + kSignatureAndHeader, opaque.end());
+
+  PngImageDecoder decoder;
+  const size_t peak_before = PeakResidentBytes();
+  EXPECT_FALSE(decoder.Decode(lying));
+  EXPECT_LT(PeakResidentBytes() - peak_before, size_t{256} << 20);
+  const auto bitmap = decoder.Decode(with_text);
+  ASSERT_TRUE(bitmap);
+  EXPECT_EQ(bitmap->At(0, 0), 0xFFFFFFFFu);
 }
 
 TEST(IconvTextCodec, ConvertsGbkToUtf8) {
