@@ -66,7 +66,7 @@ class PackageCheck {
 
     RequireEntry(kIniEntry, "the configuration");
     RequireEntry(kBackgroundEntry, "the launcher window's background");
-    if (client.stage == ClientStage::kNoIni) CheckIniSize();
+    if (client.stage == ClientStage::kNoIni) ReportWhyIniDidNotLoad();
     CheckPictures();
     if (client.stage == ClientStage::kNotParsed) {
       Report("[global] linkCount is missing or below 1 (reads " +
@@ -132,7 +132,7 @@ class PackageCheck {
     }
   }
 
-  void CheckIniSize() {
+  void ReportWhyIniDidNotLoad() {
     const std::optional<EntryInfo> entry = config_->GetPackage()->FindEntry(kIniEntry);
     if (entry && entry->size > LauncherConfig::kMaxIniBytes) {
       Report(BeyondEntryCap(kIniEntry, entry->size, LauncherConfig::kMaxIniBytes,
