@@ -13,3 +13,10 @@ if(LAUNCHER_SANITIZE)
   add_compile_options(${LAUNCHER_SANITIZER_FLAGS})
   add_link_options(${LAUNCHER_SANITIZER_FLAGS})
 endif()
+if(LAUNCHER_FUZZ)
+  # Every library is instrumented for libFuzzer's coverage; only the fuzz targets link its main.
+  set(LAUNCHER_FUZZ_FLAGS -fsanitize=fuzzer-no-link,address,undefined
+      -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_compile_options(${LAUNCHER_FUZZ_FLAGS})
+  add_link_options(-fsanitize=address,undefined)
+endif()

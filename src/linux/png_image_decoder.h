@@ -4,10 +4,10 @@
 
 namespace launcher::platform::linux_backend {
 
+// libpng with limits: pictures beyond the budget of picture_limits.h are refused before any
+// pixel memory is taken, and ancillary chunks the client does not use are skipped unread.
 class PngImageDecoder : public ImageDecoder {
  public:
-  // A side longer than this is refused before any pixel memory is taken.
-  static constexpr uint32_t kMaxSide = 16384;
   std::optional<Bitmap> Decode(std::span<const uint8_t> bytes) override;
 };
 

@@ -98,7 +98,8 @@ std::optional<EntryInfo> LauncherConfig::FindEntryOrShow(const std::string& entr
 bool LauncherConfig::LoadIni(const std::string& entry_name) {
   const std::optional<EntryInfo> entry = FindEntryOrShow(entry_name, "读取ini文件失败");
   if (!entry) return false;
-  const std::optional<std::vector<uint8_t>> bytes = package->ReadEntryAt(entry->index);
+  const std::optional<std::vector<uint8_t>> bytes =
+      entry->size <= kMaxIniBytes ? package->ReadEntryAt(entry->index) : std::nullopt;
   const std::optional<std::string> text =
       bytes ? DecodeIniText(*bytes, services_.text) : std::nullopt;
   auto document = std::make_unique<IniDocument>();

@@ -141,6 +141,11 @@ class LauncherConfig {
   // Most sections of one kind that a parse reads: a count is text from outside and must not
   // decide how much memory the record takes.
   static constexpr int32_t kMaxSectionCount = 1000;
+  // Largest entries that are inflated, judged from the archive's own figures before anything
+  // is: a real configuration is a few kilobytes and a real picture well under a megabyte. A
+  // larger configuration does not load; a larger picture reads as no picture.
+  static constexpr uint64_t kMaxIniBytes = uint64_t{4} << 20;
+  static constexpr uint64_t kMaxPictureBytes = uint64_t{16} << 20;
 
  private:
   struct IniDocument;
@@ -159,7 +164,8 @@ class LauncherConfig {
   std::optional<EntryInfo> FindEntryOrShow(const std::string& entry_name,
                                            std::string_view missing_text);
   // The entry's bytes; nothing, after the picture message, when the package lacks the entry.
-  // A damaged entry gives no bytes, which decode as no picture.
+  // A damaged entry, or one beyond kMaxPictureBytes, gives no bytes, which decode as no
+  // picture.
   std::optional<std::vector<uint8_t>> ReadPictureEntry(const std::string& entry_name);
 
   platform::Services& services_;

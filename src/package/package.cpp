@@ -5,22 +5,27 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "package/memory_zip_io.h"
 
 namespace launcher {
 namespace {
 
-constexpr size_t kLongestFindableName = 255;
 constexpr uint64_t kEncryptedFlag = 1;
 constexpr uint64_t kStoredMethod = 0;
 // Deflate cannot expand its input more than this (a 258-byte match in two bits).
 constexpr uint64_t kMaxDeflateRatio = 1032;
 constexpr size_t kLargestRead = size_t{1} << 30;
 
-struct CentralEntry {
+// One entry of the central directory as the index keeps it.
+struct IndexedEntry {
   unz_file_info64 info{};
-  std::string name;
+  unz64_file_pos position{};
+  std::string name;  // as stored, up to its first zero byte: names compare as C strings
 };
 
 // Whether the central directory's figures for an entry can be true of this archive, checked
@@ -40,11 +45,6 @@ bool SizesFitArchive(const unz_file_info64& info, uint64_t archive_size) {
   }
 }
 
-// strcmp of the stored name with the requested one.
-bool NameMatches(std::string_view stored, std::string_view requested) {
-  return stored.substr(0, stored.find('\0')) == requested;
-}
-
 }  // namespace
 
 struct Package::State {
@@ -54,10 +54,11 @@ struct Package::State {
     if (zip) unzClose(zip);
   }
 
-  // Positions the archive on the entry; walks from the first one when it lies behind.
-  bool GoToEntry(int32_t index);
-  std::optional<CentralEntry> CurrentEntry();
-  // The entry's central-directory record when the archive is positioned on it and its sizes
+  // Reads the central directory once, in stored order, up to its end or the first record that
+  // cannot be read; every later look-up and positioning uses this index.
+  void IndexEntries();
+  std::optional<IndexedEntry> CurrentEntry();
+  // The entry's central-directory record with the archive positioned on it, when its sizes
   // are sound.
   std::optional<unz_file_info64> SoundEntry(int32_t index);
   bool ReadOpenEntry(std::span<uint8_t> destination);
@@ -65,22 +66,25 @@ struct Package::State {
   MemoryZipStream stream;
   uint64_t archive_size;
   unzFile zip = nullptr;
-  int32_t current = -1;
+  std::vector<IndexedEntry> entries;
+  // The first entry of each name; names of any length are indexed, those too long for the
+  // client are simply never asked for.
+  std::map<std::string, int32_t, std::less<>> first_by_name;
 };
 
-bool Package::State::GoToEntry(int32_t index) {
-  if (index < 0) return false;
-  if (current < 0 || index < current) {
-    current = unzGoToFirstFile(zip) == UNZ_OK ? 0 : -1;
+void Package::State::IndexEntries() {
+  for (int status = unzGoToFirstFile(zip); status == UNZ_OK && entries.size() < INT32_MAX;
+       status = unzGoToNextFile(zip)) {
+    std::optional<IndexedEntry> entry = CurrentEntry();
+    if (!entry || unzGetFilePos64(zip, &entry->position) != UNZ_OK) return;
+    first_by_name.emplace(entry->name.substr(0, entry->name.find('\0')),
+                          static_cast<int32_t>(entries.size()));
+    entries.push_back(std::move(*entry));
   }
-  while (current >= 0 && current < index) {
-    current = unzGoToNextFile(zip) == UNZ_OK ? current + 1 : -1;
-  }
-  return current == index;
 }
 
-std::optional<CentralEntry> Package::State::CurrentEntry() {
-  CentralEntry entry;
+std::optional<IndexedEntry> Package::State::CurrentEntry() {
+  IndexedEntry entry;
   if (unzGetCurrentFileInfo64(zip, &entry.info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
     return std::nullopt;
   }
@@ -93,13 +97,13 @@ std::optional<CentralEntry> Package::State::CurrentEntry() {
 }
 
 std::optional<unz_file_info64> Package::State::SoundEntry(int32_t index) {
-  if (!GoToEntry(index)) return std::nullopt;
-  unz_file_info64 info{};
-  if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
-      !SizesFitArchive(info, archive_size)) {
+  if (index < 0 || static_cast<size_t>(index) >= entries.size()) return std::nullopt;
+  const IndexedEntry& entry = entries[static_cast<size_t>(index)];
+  if (unzGoToFilePos64(zip, &entry.position) != UNZ_OK ||
+      !SizesFitArchive(entry.info, archive_size)) {
     return std::nullopt;
   }
-  return info;
+  return entry.info;
 }
 
 bool Package::State::ReadOpenEntry(std::span<uint8_t> destination) {
@@ -121,17 +125,16 @@ std::unique_ptr<Package> Package::Open(std::span<const uint8_t> archive) {
   zlib_filefunc64_def functions = state->stream.FileFunctions();
   state->zip = unzOpen2_64("package", &functions);
   if (!state->zip) return nullptr;
+  state->IndexEntries();
   return std::unique_ptr<Package>(new Package(std::move(state)));
 }
 
 std::optional<EntryInfo> Package::FindEntry(std::string_view name) {
   if (name.size() > kLongestFindableName) return std::nullopt;
-  for (int32_t index = 0; index < INT32_MAX && state_->GoToEntry(index); ++index) {
-    const std::optional<CentralEntry> entry = state_->CurrentEntry();
-    if (!entry) return std::nullopt;
-    if (NameMatches(entry->name, name)) return EntryInfo{index, entry->info.uncompressed_size};
-  }
-  return std::nullopt;
+  const auto found = state_->first_by_name.find(name);
+  if (found == state_->first_by_name.end()) return std::nullopt;
+  const IndexedEntry& entry = state_->entries[static_cast<size_t>(found->second)];
+  return EntryInfo{found->second, entry.info.uncompressed_size};
 }
 
 bool Package::ExtractEntry(int32_t index, std::span<uint8_t> destination) {
@@ -158,13 +161,10 @@ std::optional<std::vector<uint8_t>> Package::ReadEntryAt(int32_t index) {
   return bytes;
 }
 
-std::vector<std::string> Package::EntryNames() {
+std::vector<std::string> Package::EntryNames() const {
   std::vector<std::string> names;
-  for (int32_t index = 0; index < INT32_MAX && state_->GoToEntry(index); ++index) {
-    std::optional<CentralEntry> entry = state_->CurrentEntry();
-    if (!entry) break;
-    names.push_back(std::move(entry->name));
-  }
+  names.reserve(state_->entries.size());
+  for (const IndexedEntry& entry : state_->entries) names.push_back(entry.name);
   return names;
 }
 

@@ -30,8 +30,12 @@ class Package {
   // No entry larger than this is read: a skin holds configuration text and pictures.
   static constexpr uint64_t kMaxEntrySize = uint64_t{256} << 20;
 
+  // Longest name a look-up finds; the client's name buffer holds 256 bytes.
+  static constexpr size_t kLongestFindableName = 255;
+
   // The first entry in central-directory order whose stored name equals `name` byte for byte
-  // (as C strings); a name of 256 bytes or more is never found.
+  // (as C strings); a name longer than kLongestFindableName is never found. The central
+  // directory is indexed once when the package opens, so a look-up costs no walk.
   std::optional<EntryInfo> FindEntry(std::string_view name);
   // Fills `destination`, which must be exactly the entry's size, with the entry's uncompressed
   // bytes; false when the entry cannot be read whole (damaged, truncated, CRC mismatch, sizes
@@ -43,7 +47,7 @@ class Package {
   std::optional<std::vector<uint8_t>> ReadEntryAt(int32_t index);
 
   // Every entry's stored name in central-directory order (for the publisher's tool).
-  std::vector<std::string> EntryNames();
+  std::vector<std::string> EntryNames() const;
 
  private:
   struct State;

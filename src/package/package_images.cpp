@@ -18,6 +18,7 @@ std::optional<std::vector<uint8_t>> LauncherConfig::ReadPictureEntry(
     const std::string& entry_name) {
   const std::optional<EntryInfo> entry = FindEntryOrShow(entry_name, kPictureFailure);
   if (!entry) return std::nullopt;
+  if (entry->size > kMaxPictureBytes) return std::vector<uint8_t>{};
   return package->ReadEntryAt(entry->index).value_or(std::vector<uint8_t>{});
 }
 

@@ -3,8 +3,10 @@
 #include <json/json.h>
 
 #include <cstdlib>
+#include <exception>
 #include <memory>
 
+#include "platform_api/fetch_text.h"
 #include "platform_api/web_text.h"
 
 namespace launcher {
@@ -12,13 +14,25 @@ namespace {
 
 constexpr size_t kUserNameOutputSize = 256;
 constexpr size_t kReplyTextOutputSize = 255;
+// The replies nest two objects deep; the reader recurses once per level, so a deep reply from
+// outside must stop early rather than exhaust the stack.
+constexpr int kMaxReplyDepth = 32;
 
 std::optional<Json::Value> ParseReply(std::string_view body) {
+  if (body.size() > kMaxReplyBytes) return std::nullopt;
   // The builder's defaults are those of the classic reader: comments allowed, any root.
   Json::CharReaderBuilder builder;
+  builder["stackLimit"] = kMaxReplyDepth;
   const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   Json::Value root;
-  if (!reader->parse(body.data(), body.data() + body.size(), &root, nullptr)) return std::nullopt;
+  // jsoncpp reports some faults (a reply deeper than the limit among them) by throwing.
+  try {
+    if (!reader->parse(body.data(), body.data() + body.size(), &root, nullptr)) {
+      return std::nullopt;
+    }
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
   return root;
 }
 

@@ -16,17 +16,17 @@ Function Lookup(HMODULE module, const char* name) {
 
 }  // namespace
 
-AdvapiMd5::AdvapiMd5() {
-  // advapi32 stays loaded for the life of the process.
-  const HMODULE advapi = LoadLibraryW(L"advapi32.dll");
-  init_ = Lookup<InitFunction>(advapi, "MD5Init");
-  update_ = Lookup<UpdateFunction>(advapi, "MD5Update");
-  final_ = Lookup<FinalFunction>(advapi, "MD5Final");
+AdvapiMd5::AdvapiMd5(const wchar_t* library) {
+  // The library stays loaded for the life of the process.
+  const HMODULE module = LoadLibraryW(library);
+  init_ = Lookup<InitFunction>(module, "MD5Init");
+  update_ = Lookup<UpdateFunction>(module, "MD5Update");
+  final_ = Lookup<FinalFunction>(module, "MD5Final");
 }
 
 std::array<uint8_t, 16> AdvapiMd5::Digest(std::span<const uint8_t> bytes) {
+  if (!available()) return fallback_.Digest(bytes);
   std::array<uint8_t, 16> digest{};
-  if (!available()) return digest;
   Context context{};
   init_(&context);
   // MD5Update takes a 32-bit length; longer input goes in pieces.

@@ -4,11 +4,10 @@
 
 namespace launcher::platform::win32_backend {
 
-// Pictures decoded by GDI+ from memory; needs a live GdiplusSession.
+// PNG pictures decoded by GDI+ from memory, within the budget of picture_limits.h; needs a
+// live GdiplusSession.
 class GdiplusImageDecoder : public ImageDecoder {
  public:
-  // A side longer than this is refused; for a PNG before GDI+ takes any pixel memory.
-  static constexpr uint32_t kMaxSide = 16384;
   std::optional<Bitmap> Decode(std::span<const uint8_t> bytes) override;
 };
 

@@ -85,9 +85,10 @@ struct FaultCase {
 
 TEST(PlatformApiIntegrationTest, FaultyRepliesGiveNoResultAndNothingElse) {
   const FaultCase cases[] = {
-      {"/api/", "404", false, true},     {"/api/", "500", false, true},
-      {"/api/", "notjson", false, true}, {"/api/42", "404", true, false},
-      {"/api/42", "500", true, false},   {"/api/42", "notjson", true, false},
+      {"/api/", "404", false, true},      {"/api/", "500", false, true},
+      {"/api/", "notjson", false, true},  {"/api/42", "404", true, false},
+      {"/api/42", "500", true, false},    {"/api/42", "notjson", true, false},
+      {"/api/", "deepjson", false, true}, {"/api/42", "deepjson", true, false},
   };
   const DemoPlatformProcess server;
   LiveClient live(server);
@@ -180,11 +181,28 @@ std::string PackClientFor(const DemoPlatformProcess& server, const TempDir& dire
   return packed;
 }
 
+ChildResult RunPlatformCommand(const DemoPlatformProcess& server, const std::string& address) {
+  const TempDir directory;
+  return RunLauncherTool({"platform", PackClientFor(server, directory), address});
+}
+
+// The command succeeds with every result null after making its three requests.
+void ExpectNoResults(const DemoPlatformProcess& server, const std::string& address,
+                     const std::string& skey) {
+  const ChildResult run = RunPlatformCommand(server, address);
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  Json::Value report;
+  EXPECT_TRUE(ParseJson(run.out, report));
+  EXPECT_EQ(report["skey"], skey);
+  EXPECT_TRUE(report["userName"].isNull());
+  EXPECT_TRUE(report["serverName"].isNull());
+  EXPECT_TRUE(report["chatAddress"].isNull());
+  EXPECT_EQ(report["requests"].size(), 3u);
+}
+
 TEST(PlatformCommandTest, MakesTheGameWindowsRequestsInItsOrder) {
   const DemoPlatformProcess server;
-  const TempDir directory;
-  const std::string client = PackClientFor(server, directory);
-  const ChildResult run = RunLauncherTool({"platform", client, kGameAddress});
+  const ChildResult run = RunPlatformCommand(server, kGameAddress);
   ASSERT_EQ(run.exit_code, 0) << run.out;
   Json::Value report;
   EXPECT_TRUE(ParseJson(run.out, report));
@@ -203,18 +221,13 @@ TEST(PlatformCommandTest, MakesTheGameWindowsRequestsInItsOrder) {
 
 TEST(PlatformCommandTest, RequestsWithoutResultsAreNullAndTheCommandStillSucceeds) {
   const DemoPlatformProcess server({"--fault", "/api/=404"});
-  const TempDir directory;
-  const std::string client = PackClientFor(server, directory);
-  const ChildResult run =
-      RunLauncherTool({"platform", client, "http://127.0.0.1/game/play?skey=42"});
-  ASSERT_EQ(run.exit_code, 0) << run.out;
-  Json::Value report;
-  EXPECT_TRUE(ParseJson(run.out, report));
-  EXPECT_EQ(report["skey"], "s1");  // a key at the very end is not taken
-  EXPECT_TRUE(report["userName"].isNull());
-  EXPECT_TRUE(report["serverName"].isNull());  // nothing but the bare platform address
-  EXPECT_TRUE(report["chatAddress"].isNull());
-  EXPECT_EQ(report["requests"].size(), 3u);
+  // A key at the very end is not taken; the server-name request is the bare platform address.
+  ExpectNoResults(server, "http://127.0.0.1/game/play?skey=42", "s1");
+}
+
+TEST(PlatformCommandTest, RepliesNestedThousandsDeepAreNoResults) {
+  const DemoPlatformProcess server({"--fault", "/api/=deepjson", "--fault", "/api/42=deepjson"});
+  ExpectNoResults(server, kGameAddress, "s42");
 }
 
 TEST(PlatformCommandTest, AnExecutableWithoutAPackageFails) {

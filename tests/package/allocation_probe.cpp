@@ -7,8 +7,10 @@
 namespace {
 
 std::atomic<size_t> largest_allocation{0};
+std::atomic<size_t> allocation_count{0};
 
 void Note(size_t size) {
+  ++allocation_count;
   size_t seen = largest_allocation.load();
   while (size > seen && !largest_allocation.compare_exchange_weak(seen, size)) {
   }
@@ -28,8 +30,13 @@ void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace launcher::testing {
 
-AllocationProbe::AllocationProbe() { largest_allocation = 0; }
+AllocationProbe::AllocationProbe() {
+  largest_allocation = 0;
+  allocation_count = 0;
+}
 
 size_t AllocationProbe::Largest() const { return largest_allocation.load(); }
+
+size_t AllocationProbe::Count() const { return allocation_count.load(); }
 
 }  // namespace launcher::testing

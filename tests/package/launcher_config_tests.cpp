@@ -368,6 +368,15 @@ TEST(LauncherConfigStart, ShowsTheClientsMessages) {
        true,
        false,
        {{"装载ini文件失败", "启动失败", platform::kMbOk}}},
+      {"a config/cg.txt larger than the client reads",
+       [](FakeClient& c) {
+         const std::string text =
+             std::string(kMinimal) + std::string(LauncherConfig::kMaxIniBytes, '\n');
+         c.InstallPackage({{"config/cg.txt", TextBytes(text)}});
+       },
+       true,
+       false,
+       {{"装载ini文件失败", "启动失败", platform::kMbOk}}},
       {"an empty config/cg.txt loads",
        [](FakeClient& c) {
          c.InstallPackage({{"config/cg.txt", {}}});

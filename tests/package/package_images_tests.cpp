@@ -86,6 +86,22 @@ TEST_F(PackageImagesTest, LoadBackgroundOfAMissingEntryShowsThePictureMessage) {
   EXPECT_EQ(client_.Messages()[0].caption, "启动失败");
 }
 
+// A sound picture that the archive says inflates beyond the picture cap (decoders stop at the
+// end of the picture and would take it) is no picture; it is not inflated.
+TEST(PackageImages, AnEntryBeyondThePictureCapIsNoPicture) {
+  std::vector<uint8_t> padded = RgbaPng(2, 2, kTranslucentPixels);
+  padded.resize(LauncherConfig::kMaxPictureBytes + 1);
+  FakeClient client;
+  client.InstallPackage({{"config/main1.png", padded}});
+  ASSERT_TRUE(client.config().OpenPackage());
+  Bitmap image;
+  EXPECT_FALSE(client.config().LoadImage("config/main1.png", image));
+  std::unique_ptr<BackgroundImage> background;
+  ASSERT_TRUE(client.config().LoadBackground("config/main1.png", background));
+  EXPECT_FALSE(background->ok());
+  EXPECT_TRUE(client.Messages().empty());
+}
+
 // A 4 x 4 sheet whose pixel (x, y) is 0xA0000000 | (y * 4 + x + 1): every pixel differs and
 // carries alpha that a crop must keep.
 Bitmap NumberedSheet() {

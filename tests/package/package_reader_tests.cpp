@@ -22,6 +22,7 @@ using testing::PutLe;
 using testing::ReadZipRecords;
 using testing::TextBytes;
 using testing::ZipRecord;
+using testing::ZipSource;
 namespace field = testing::zip_field;
 
 // The package reads the bytes in place, so they must outlive it.
@@ -129,6 +130,27 @@ TEST(PackageTest, ListsEveryStoredNameInOrder) {
   EXPECT_EQ(package->EntryNames(),
             (std::vector<std::string>{"config/", "config/main1.png", "config/cg.txt"}));
   EXPECT_FALSE(package->FindEntry("missing"));
+}
+
+// A skin of thousands of pictures: finding every one of them walks the central directory only
+// when the package opens. A walk per look-up would make some n * n / 2 name copies here.
+TEST(PackageTest, LooksEveryNameUpWithoutWalkingTheDirectoryAgain) {
+  constexpr size_t kEntries = 3000;
+  std::vector<ZipSource> sources;
+  for (size_t i = 0; i < kEntries; ++i) {
+    sources.push_back({"config/picture-" + std::to_string(i) + ".png", {}, ZipMethod::kStored});
+  }
+  const std::vector<uint8_t> archive = MakeZip(sources);
+  const std::unique_ptr<Package> package = OpenZip(archive);
+  ASSERT_TRUE(package);
+  const AllocationProbe probe;
+  for (size_t i = 0; i < kEntries; ++i) {
+    const std::optional<EntryInfo> entry = package->FindEntry(sources[i].name);
+    ASSERT_TRUE(entry) << sources[i].name;
+    EXPECT_EQ(entry->index, static_cast<int32_t>(i));
+    EXPECT_EQ(package->ReadEntryAt(entry->index), std::vector<uint8_t>{});
+  }
+  EXPECT_LT(probe.Count(), 10 * kEntries);
 }
 
 TEST(PackageTest, BytesThatAreNoArchiveDoNotOpen) {

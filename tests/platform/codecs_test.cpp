@@ -1,37 +1,22 @@
 #include <gtest/gtest.h>
 #include <png.h>
-#include <zlib.h>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 
 #include "linux/iconv_text_codec.h"
 #include "linux/png_image_decoder.h"
+#include "platform/picture_limits.h"
 #include "support/rgba_png.h"
 
 namespace launcher::platform::linux_backend {
 namespace {
 
-void AppendChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
-  auto put32 = [&png](uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) png.push_back(uint8_t(value >> shift));
-  };
-  put32(static_cast<uint32_t>(data.size()));
-  const size_t start = png.size();
-  png.insert(png.end(), type, type + 4);
-  png.insert(png.end(), data.begin(), data.end());
-  put32(static_cast<uint32_t>(crc32(0, png.data() + start, static_cast<uInt>(png.size() - start))));
-}
-
-// A well-formed PNG header that claims a size, with no pixels behind it.
+// A well-formed 8-bit RGBA PNG header that claims a size, with no pixels behind it.
 std::vector<uint8_t> PngClaiming(uint32_t width, uint32_t height) {
-  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  std::vector<uint8_t> header;
-  for (uint32_t value : {width, height}) {
-    for (int shift = 24; shift >= 0; shift -= 8) header.push_back(uint8_t(value >> shift));
-  }
-  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, no interlace
-  AppendChunk(png, "IHDR", header);
-  AppendChunk(png, "IEND", {});
+  std::vector<uint8_t> png = testing::PngHeader(width, height, 8, 6);
+  testing::AppendPngChunk(png, "IEND", {});
   return png;
 }
 
@@ -82,10 +67,58 @@ TEST(PngImageDecoder, RefusesWhatIsNoPicture) {
       {"truncated", truncated},
       {"damaged", damaged},
       {"absurd size", PngClaiming(100000, 100000)},
-      {"too wide", PngClaiming(PngImageDecoder::kMaxSide + 1, 1)},
+      {"too wide", PngClaiming(kMaxPictureSide + 1, 1)},
   };
   PngImageDecoder decoder;
   for (const auto& [name, bytes] : cases) EXPECT_FALSE(decoder.Decode(bytes)) << name;
+}
+
+// Pictures are measured against the budget from their header, before any pixel memory.
+TEST(PngImageDecoder, DecodesWithinThePixelBudgetOnly) {
+  const struct {
+    uint32_t width, height;
+    bool decodes;
+  } cases[] = {
+      {kMaxPictureSide, 2, true}, {8192, 4, true},       {kMaxPictureSide + 1, 1, false},
+      {8193, 8193, false},        {16384, 16384, false},
+  };
+  PngImageDecoder decoder;
+  for (const auto& c : cases) {
+    const auto bitmap = decoder.Decode(testing::BlankPng(c.width, c.height));
+    EXPECT_EQ(bitmap.has_value(), c.decodes) << c.width << " x " << c.height;
+    if (bitmap) {
+      EXPECT_EQ(bitmap->At(static_cast<int32_t>(c.width) - 1, static_cast<int32_t>(c.height) - 1),
+                0xFF000000u);
+    }
+  }
+}
+
+size_t PeakResidentBytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<size_t>(usage.ru_maxrss) * 1024;
+}
+
+// Text and palette chunks the client never reads are skipped unread: a chunk that claims
+// 2 GiB in a 41-byte file takes no memory, and a real one of megabytes does not stop a picture.
+TEST(PngImageDecoder, SkipsAncillaryChunksWithoutHoldingThem) {
+  const std::vector<uint8_t> opaque = testing::EncodeRgbaPng(1, 1, std::vector<uint8_t>(4, 0xFF));
+  constexpr size_t kSignatureAndHeader = 33;
+  std::vector<uint8_t> lying(opaque.begin(), opaque.begin() + kSignatureAndHeader);
+  lying.insert(lying.end(), {0x7F, 0xFF, 0xFF, 0xF0, 'z', 'T', 'X', 't'});
+  ASSERT_EQ(lying.size(), 41u);
+
+  std::vector<uint8_t> with_text(opaque.begin(), opaque.begin() + kSignatureAndHeader);
+  testing::AppendPngChunk(with_text, "iTXt", std::vector<uint8_t>(3 << 20, 'x'));
+  with_text.insert(with_text.end(), opaque.begin() + kSignatureAndHeader, opaque.end());
+
+  PngImageDecoder decoder;
+  const size_t peak_before = PeakResidentBytes();
+  EXPECT_FALSE(decoder.Decode(lying));
+  EXPECT_LT(PeakResidentBytes() - peak_before, size_t{256} << 20);
+  const auto bitmap = decoder.Decode(with_text);
+  ASSERT_TRUE(bitmap);
+  EXPECT_EQ(bitmap->At(0, 0), 0xFFFFFFFFu);
 }
 
 TEST(IconvTextCodec, ConvertsGbkToUtf8) {

@@ -4,6 +4,8 @@
 #include "linux/ed25519_code_signing.h"
 #include "linux/openssl_md5.h"
 #include "linux/posix_file_system.h"
+#include "platform/portable_md5.h"
+#include "support/md5_vectors.h"
 #include "support/temp_dir.h"
 
 namespace launcher::platform::linux_backend {
@@ -31,21 +33,25 @@ std::string Hex(std::span<const uint8_t> bytes) {
   return text;
 }
 
-TEST(OpenSslMd5, MatchesTheReferenceVectors) {
-  const std::pair<std::string_view, std::string_view> vectors[] = {
-      {"", "d41d8cd98f00b204e9800998ecf8427e"},
-      {"a", "0cc175b9c0f1b6a831c399e269772661"},
-      {"abc", "900150983cd24fb0d6963f7d28e17f72"},
-      {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
-      {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
-      {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
-       "d174ab98d277d9f5a5611c2c9f419d9f"},
-      {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
-       "57edf4a22be3c955ac49da2e2107b67a"},
-  };
-  OpenSslMd5 md5;
-  for (const auto& [input, digest] : vectors) {
-    EXPECT_EQ(Hex(md5.Digest(AsBytes(input))), digest) << input;
+TEST(Md5, OpenSslAndOurOwnMatchTheReferenceDigests) {
+  OpenSslMd5 openssl;
+  PortableMd5 portable;
+  std::vector<uint8_t> long_input(testing::kLongMd5InputSize);
+  for (size_t i = 0; i < long_input.size(); ++i) long_input[i] = static_cast<uint8_t>(i * 31 + 7);
+  for (Md5* md5 : std::initializer_list<Md5*>{&openssl, &portable}) {
+    for (const testing::Md5Vector& vector : testing::kMd5Vectors) {
+      EXPECT_EQ(Hex(md5->Digest(AsBytes(vector.input))), vector.digest) << vector.input;
+    }
+    EXPECT_EQ(Hex(md5->Digest(long_input)), testing::kLongMd5Digest);
+  }
+}
+
+// Padding differs with the tail's length: every length of up to three blocks, against OpenSSL.
+TEST(Md5, OurOwnAgreesWithOpenSslAtEveryTailLength) {
+  std::vector<uint8_t> bytes;
+  for (size_t size = 0; size <= 192; ++size) {
+    EXPECT_EQ(Hex(PortableMd5().Digest(bytes)), Hex(OpenSslMd5().Digest(bytes))) << size;
+    bytes.push_back(static_cast<uint8_t>(size * 131 + 1));
   }
 }
 

@@ -19,6 +19,9 @@ struct ReplyCase {
   std::optional<std::string> expected;
 };
 
+// [[...]], `depth` arrays deep.
+std::string NestedArrays(size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
 class ReplyTest : public ApiClientTest {
  protected:
   ReplyTest() { client.ExtractServerKey("http://game.test/play?skey=42&t=1"); }
@@ -80,6 +83,10 @@ TEST_F(ReplyTest, EveryKindOfReply) {
        std::string(255, 'n')},
       {"escaped text is decoded", Query::kUserName, 200,
        R"({"errno":"0","data":{"user_name":"\u73a9\u5bb6"}})", "玩家"},
+      {"nested deeper than the reader goes", Query::kUserName, 200, NestedArrays(3000),
+       std::nullopt},
+      {"nested as deep as the reader goes", Query::kUserName, 200,
+       R"({"errno":"0","data":{"user_name":"a","x":)" + NestedArrays(29) + "}}", "a"},
       {"not JSON", Query::kUserName, 200, "<html>maintenance</html>", std::nullopt},
       {"empty body", Query::kUserName, 200, "", std::nullopt},
       {"status 301", Query::kUserName, 301, name, std::nullopt},

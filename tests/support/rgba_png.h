@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace launcher::testing {
@@ -25,5 +26,17 @@ struct RgbaPicture {
   uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
 };
 RgbaPicture ReadRgbaPng(const std::filesystem::path& path);
+
+// The PNG signature and a header chunk (no interlace) claiming this size and pixel format;
+// the caller appends the other chunks.
+std::vector<uint8_t> PngHeader(uint32_t width, uint32_t height, uint8_t bit_depth,
+                               uint8_t colour_type);
+// Appends a chunk with its length and CRC.
+void AppendPngChunk(std::vector<uint8_t>& png, std::string_view type,
+                    std::span<const uint8_t> data);
+
+// A valid 1-bit greyscale PNG of the given size, all black, written row by row so that a
+// picture of hundreds of millions of pixels costs a few kilobytes here and in the file.
+std::vector<uint8_t> BlankPng(uint32_t width, uint32_t height);
 
 }  // namespace launcher::testing

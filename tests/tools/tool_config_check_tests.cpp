@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "package/launcher_config.h"
 #include "support/json_document.h"
 #include "support/launcher_tool_run.h"
+#include "support/rgba_png.h"
 #include "support/temp_dir.h"
 
 namespace launcher {
@@ -135,6 +137,11 @@ TEST(ToolCheck, ReportsEachKindOfProblem) {
   const auto append = [](const char* text) {
     return [text](const fs::path& skin) { AppendToConfig(skin, text); };
   };
+  const auto append_bytes = [](const char* entry, std::string bytes) {
+    return [entry, bytes](const fs::path& skin) {
+      std::ofstream(skin / "config" / entry, std::ios::binary | std::ios::app) << bytes;
+    };
+  };
   const std::vector<BrokenSkin> cases = {
       {"no configuration", remove("cg.txt"), "missing entry \"config/cg.txt\""},
       {"no background", remove("main1.png"), "missing entry \"config/main1.png\""},
@@ -145,6 +152,26 @@ TEST(ToolCheck, ReportsEachKindOfProblem) {
          std::ofstream(skin / "config" / "logo.png", std::ios::trunc) << "not a picture";
        },
        "\"config/logo.png\" does not decode as a picture"},
+      {"a picture whose name the client cannot look up",
+       [](const fs::path& skin) {
+         const fs::path folder = skin / "config" / std::string(200, 'f');
+         fs::create_directories(folder);
+         fs::copy_file(skin / "config" / "logo.png", folder / (std::string(100, 'p') + ".png"));
+       },
+       "\"config/" + std::string(41, 'f') + "...\": name too long (312 bytes"},
+      {"a configuration beyond its cap",
+       append_bytes("cg.txt", std::string(LauncherConfig::kMaxIniBytes, '\n')),
+       "bytes: beyond the cap of 4194304 bytes for the configuration"},
+      {"a picture entry beyond its cap",
+       append_bytes("logo.png", std::string(LauncherConfig::kMaxPictureBytes, '\0')),
+       "bytes: beyond the cap of 16777216 bytes for a picture"},
+      {"a picture beyond the pixel cap",
+       [](const fs::path& skin) {
+         const std::vector<uint8_t> png = testing::BlankPng(16384, 16384);
+         std::ofstream(skin / "config" / "logo.png", std::ios::binary | std::ios::trunc)
+             .write(reinterpret_cast<const char*>(png.data()), static_cast<long>(png.size()));
+       },
+       "\"config/logo.png\" is 16384 x 16384 pixels: beyond the cap of 67108864 pixels"},
       {"a link face missing", remove("2_d.png"),
        "[link2] type 2: missing entry \"config/2_d.png\""},
       {"a button cell outside the sheet", append("[gamePic1]\ny=100000"),

@@ -16,6 +16,12 @@ std::string JsonText(const Json::Value& value) {
   return Json::writeString(builder, value);
 }
 
+std::string NestedObjectsReply(size_t depth) {
+  std::string text;
+  for (size_t i = 1; i < depth; ++i) text += "{\"a\":";
+  return text + "{}" + std::string(depth - 1, '}');
+}
+
 namespace {
 
 std::string ErrorReply(const char* error) {

@@ -33,6 +33,9 @@ std::string SignedQueryReply(const SignedQuery& query, const std::string& secret
 // The JSON reply naming the server with this key; without "servername" for an unknown key.
 std::string ServerNameReply(const std::string& key);
 
+// Valid JSON of `depth` objects, each the member "a" of the one around it.
+std::string NestedObjectsReply(size_t depth);
+
 // The name the demo platform gives its one player.
 extern const char kDemoUserName[];
 

@@ -10,7 +10,7 @@ const char kDemoUsage[] =
     "usage: demo-platform [--port N] [--secret S] [--pages DIR] [--update-version V]\n"
     "                     [--update-exe FILE] [--update-sig FILE] [--fault PATH=KIND]...\n"
     "  --port 0 picks a free port; the first line on stdout names the port in use.\n"
-    "  fault kinds: 404, 500, notjson, slow, trickle, none (also at run time: POST\n"
+    "  fault kinds: 404, 500, notjson, deepjson, slow, trickle, none (also at run time: POST\n"
     "  /_fault with the form fields path and kind); GET /_requests lists every request target.\n"
     "  Any page is sent late with ?delay=MS. Pages report what they saw to /report (the\n"
     "  fields of a query or a form); GET /_log returns the reports as JSON lines.\n";

@@ -28,6 +28,8 @@ constexpr size_t kTrickleBytes = 120;
 constexpr size_t kTrickleStep = 2;
 constexpr auto kTrickleInterval = std::chrono::seconds(1);
 constexpr auto kStopPollInterval = std::chrono::milliseconds(20);
+// Deeper than any JSON reader's default nesting limit (jsoncpp's is 1000).
+constexpr size_t kDeepReplyDepth = 3000;
 // Slow replies each hold a thread; enough threads keep the rest of the server answering.
 constexpr size_t kServerThreads = 16;
 
@@ -217,6 +219,9 @@ HandlerResponse DemoServer::ApplyFault(const httplib::Request& request,
       return HandlerResponse::Handled;
     case FaultKind::kNotJson:
       response.set_content("<html><body>maintenance</body></html>\n", "text/html");
+      return HandlerResponse::Handled;
+    case FaultKind::kDeepJson:
+      SetJson(response, NestedObjectsReply(kDeepReplyDepth));
       return HandlerResponse::Handled;
     case FaultKind::kSlow:
       Wait(kSlowReplyDelay);

@@ -4,9 +4,10 @@ namespace demo {
 
 std::optional<FaultKind> ParseFaultKind(const std::string& text) {
   static const std::map<std::string, FaultKind> kinds = {
-      {"none", FaultKind::kNone},       {"404", FaultKind::kNotFound},
-      {"500", FaultKind::kServerError}, {"notjson", FaultKind::kNotJson},
-      {"slow", FaultKind::kSlow},       {"trickle", FaultKind::kTrickle},
+      {"none", FaultKind::kNone},         {"404", FaultKind::kNotFound},
+      {"500", FaultKind::kServerError},   {"notjson", FaultKind::kNotJson},
+      {"slow", FaultKind::kSlow},         {"trickle", FaultKind::kTrickle},
+      {"deepjson", FaultKind::kDeepJson},
   };
   const auto kind = kinds.find(text);
   if (kind == kinds.end()) return std::nullopt;

@@ -14,6 +14,7 @@ enum class FaultKind {
   kNotJson,      // "notjson": 200 with a body that is no JSON
   kSlow,         // "slow": nothing is sent for a long while, then the normal reply
   kTrickle,      // "trickle": 200, and the body two bytes a second, never fast enough to stall
+  kDeepJson,     // "deepjson": 200 with objects nested thousands deep ({"a":{"a":...}})
 };
 
 // Nothing for a kind the server does not know.

@@ -7,7 +7,9 @@
 
 #include "commands.h"
 #include "package/executable_layout.h"
+#include "package/utf8_text.h"
 #include "packaged_client.h"
+#include "platform/picture_limits.h"
 #include "tool_platform.h"
 #include "update/update_text.h"
 
@@ -27,6 +29,27 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
 }
 
 std::string Quoted(const std::string& entry) { return "\"" + entry + "\""; }
+
+std::string BeyondEntryCap(const std::string& name, uint64_t size, uint64_t cap, const char* kind) {
+  return Quoted(name) + " inflates to " + std::to_string(size) + " bytes: beyond the cap of " +
+         std::to_string(cap) + " bytes for " + kind + ", so the client does not read it";
+}
+
+std::string BeyondPixelCap(const std::string& name, platform::PictureSize size) {
+  return Quoted(name) + " is " + std::to_string(size.width) + " x " + std::to_string(size.height) +
+         " pixels: beyond the cap of " + std::to_string(platform::kMaxPicturePixels) +
+         " pixels in all and " + std::to_string(platform::kMaxPictureSide) +
+         " a side for a picture, so the client does not decode it";
+}
+
+// Enough of a long name to tell which entry it is.
+constexpr size_t kShownNameBytes = 48;
+
+std::string NameTooLong(const std::string& name) {
+  return Quoted(std::string(CutUtf8(name, kShownNameBytes)) + "...") + ": name too long (" +
+         std::to_string(name.size()) + " bytes; the client finds no entry whose name is longer " +
+         "than " + std::to_string(Package::kLongestFindableName) + ")";
+}
 
 // Everything a publisher wants to know before shipping a packed client, one line per problem.
 class PackageCheck {
@@ -50,9 +73,7 @@ class PackageCheck {
 
     RequireEntry(kIniEntry, "the configuration");
     RequireEntry(kBackgroundEntry, "the launcher window's background");
-    if (client.stage == ClientStage::kNoIni && HasEntry(kIniEntry)) {
-      Report(Quoted(kIniEntry) + " cannot be loaded: it is damaged or neither UTF-8 nor GBK text");
-    }
+    if (client.stage == ClientStage::kNoIni) ReportWhyIniDidNotLoad();
     CheckPictures();
     if (client.stage == ClientStage::kNotParsed) {
       Report("[global] linkCount is missing or below 1 (reads " +
@@ -86,13 +107,29 @@ class PackageCheck {
     if (!HasEntry(name)) Report("missing entry " + Quoted(name) + " (" + role + ")");
   }
 
-  // Every picture of the package must decode; the sprite sheet's size is kept for the cells.
+  // Every picture of the package must decode within the client's caps; the sprite sheet's
+  // size is kept for the cells.
   void CheckPictures() {
     for (const std::string& name : entries_) {
       if (!EndsWith(name, ".png")) continue;
-      const std::optional<std::vector<uint8_t>> bytes = config_->GetPackage()->ReadEntry(name);
+      if (name.size() > Package::kLongestFindableName) {
+        Report(NameTooLong(name));
+        continue;
+      }
+      const std::optional<EntryInfo> entry = config_->GetPackage()->FindEntry(name);
+      if (entry && entry->size > LauncherConfig::kMaxPictureBytes) {
+        Report(BeyondEntryCap(name, entry->size, LauncherConfig::kMaxPictureBytes, "a picture"));
+        continue;
+      }
+      const std::optional<std::vector<uint8_t>> bytes =
+          entry ? config_->GetPackage()->ReadEntryAt(entry->index) : std::nullopt;
       if (!bytes) {
         Report(Quoted(name) + " is damaged and cannot be read");
+        continue;
+      }
+      const std::optional<platform::PictureSize> size = platform::PngHeaderSize(*bytes);
+      if (size && !platform::PictureSizeFits(*size)) {
+        Report(BeyondPixelCap(name, *size));
         continue;
       }
       std::optional<Bitmap> picture = services_.images.Decode(*bytes);
@@ -127,6 +164,16 @@ class PackageCheck {
     Warn("[global] server " + Quoted(settings.server) +
          " is plain http and updatePublicKey is empty: Linux clients install no update, and "
          "Windows clients have only the code signature to go by");
+  }
+
+  void ReportWhyIniDidNotLoad() {
+    const std::optional<EntryInfo> entry = config_->GetPackage()->FindEntry(kIniEntry);
+    if (entry && entry->size > LauncherConfig::kMaxIniBytes) {
+      Report(BeyondEntryCap(kIniEntry, entry->size, LauncherConfig::kMaxIniBytes,
+                            "the configuration"));
+    } else if (entry) {
+      Report(Quoted(kIniEntry) + " cannot be loaded: it is damaged or neither UTF-8 nor GBK text");
+    }
   }
 
   void CheckValueSizes() {
