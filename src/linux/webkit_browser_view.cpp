@@ -2,6 +2,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include <string>
 #include <utility>
 
 #include "linux/bridge_messages.h"
@@ -19,9 +20,15 @@ constexpr char kNoScrollBars[] =
     "html::-webkit-scrollbar, body::-webkit-scrollbar { display: none !important; }\n";
 
 // The function and its arguments arrive as values; nothing of them becomes script text.
+// WebKit passes numbers, strings and dictionaries only: the arguments come as a dictionary of
+// their positions and a count.
 constexpr char kCallPageFunction[] =
     "const target = window[name];\n"
-    "if (typeof target === 'function') target.apply(window, args);\n";
+    "if (typeof target === 'function') {\n"
+    "  const list = [];\n"
+    "  for (let i = 0; i < count; ++i) list.push(args[String(i)]);\n"
+    "  target.apply(window, list);\n"
+    "}\n";
 
 void FinishPageCall(GObject* view, GAsyncResult* result, gpointer) {
   GError* error = nullptr;
@@ -68,6 +75,8 @@ WebKitBrowserView::WebKitBrowserView(std::weak_ptr<ClientArea> area, const WebVi
   g_signal_connect(view_, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
   g_signal_connect(view_, "context-menu", G_CALLBACK(OnContextMenu), this);
+  g_signal_connect(view_, "button-press-event", G_CALLBACK(OnButton), this);
+  g_signal_connect(view_, "button-release-event", G_CALLBACK(OnButton), this);
   g_signal_connect(view_, "script-dialog", G_CALLBACK(OnScriptDialog), this);
   g_signal_connect(view_, "destroy", G_CALLBACK(OnWidgetDestroyed), this);
   pending_calls_ = g_cancellable_new();
@@ -92,6 +101,15 @@ WebKitBrowserView::~WebKitBrowserView() {
     DestroyWidgetWhenIdle(view_);
   }
   g_object_unref(content_);
+}
+
+// The right button is offered to the owner before the page sees it.
+int WebKitBrowserView::OnButton(GtkWidget*, GdkEventButton* event, void* self) {
+  if (event->button != GDK_BUTTON_SECONDARY) return FALSE;
+  if (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE) return FALSE;
+  const Point screen{static_cast<int32_t>(event->x_root), static_cast<int32_t>(event->y_root)};
+  return static_cast<WebKitBrowserView*>(self)->events_.OnPageRightButton(
+      event->type == GDK_BUTTON_PRESS, screen, (event->state & GDK_SHIFT_MASK) != 0);
 }
 
 void WebKitBrowserView::Place() {
@@ -135,15 +153,18 @@ void WebKitBrowserView::SetBridge(ScriptBridge* bridge, const std::string& trust
 
 void WebKitBrowserView::CallPageFunction(const std::string& function,
                                          const std::vector<std::string>& arguments) {
-  std::vector<std::string> texts;
-  for (const std::string& argument : arguments) texts.push_back(ValidUtf8(argument));
-  std::vector<const gchar*> pointers;
-  for (const std::string& text : texts) pointers.push_back(text.c_str());
+  GVariantBuilder list;
+  g_variant_builder_init(&list, G_VARIANT_TYPE_VARDICT);
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    g_variant_builder_add(&list, "{sv}", std::to_string(i).c_str(),
+                          g_variant_new_string(ValidUtf8(arguments[i]).c_str()));
+  }
   GVariantBuilder values;
   g_variant_builder_init(&values, G_VARIANT_TYPE_VARDICT);
   g_variant_builder_add(&values, "{sv}", "name", g_variant_new_string(ValidUtf8(function).c_str()));
-  g_variant_builder_add(&values, "{sv}", "args",
-                        g_variant_new_strv(pointers.data(), static_cast<gssize>(pointers.size())));
+  g_variant_builder_add(&values, "{sv}", "args", g_variant_builder_end(&list));
+  g_variant_builder_add(&values, "{sv}", "count",
+                        g_variant_new_int32(static_cast<int32_t>(arguments.size())));
   webkit_web_view_call_async_javascript_function(WEBKIT_WEB_VIEW(view_), kCallPageFunction, -1,
                                                  g_variant_builder_end(&values), nullptr, nullptr,
                                                  pending_calls_, FinishPageCall, nullptr);

@@ -8,6 +8,7 @@
 #include "platform/web_view.h"
 
 typedef struct _GtkWidget GtkWidget;
+typedef struct _GdkEventButton GdkEventButton;
 typedef struct _GCancellable GCancellable;
 typedef struct _WebKitUserContentManager WebKitUserContentManager;
 typedef struct _WebKitUserScript WebKitUserScript;
@@ -50,6 +51,7 @@ class WebKitBrowserView final : public WebView {
   static int OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, int type, void* self);
   static void OnLoadChanged(WebKitWebView*, int load_event, void* self);
   static int OnContextMenu(WebKitWebView*, void*, void*, void*, void*);
+  static int OnButton(GtkWidget*, GdkEventButton* event, void* self);
   static int OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, void* self);
   static void OnBridgeMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
                               void* self);

@@ -613,6 +613,35 @@ INSTANTIATE_TEST_SUITE_P(
                       LoginUse{"LinkInAFrame", "/frame.html", "sub", "quick-start", "", "click"}),
     [](const ::testing::TestParamInfo<LoginUse>& param) { return param.param.name; });
 
+// The game window opens maximized in the work area, and a right click in its page goes to the
+// page's script as the client's event (kind, x and y in the page, shift), not to the page.
+TEST_F(LauncherWindowTest, GameWindowFillsTheWorkAreaAndReportsRightClicksToThePage) {
+  ASSERT_TRUE(UseLoginControl({"", "/login.html", "top", "enter", "", "submit"})) << Err();
+  const XWindowId game = GameWindow(kLimit);
+  ASSERT_NE(game, 0u) << Err();
+  ASSERT_TRUE(AwaitReport("load", "/game/play").has_value());
+  EXPECT_TRUE(WaitFor([&] { return display_.Frame(game) == kWorkArea; }, kLimit))
+      << "frame " << display_.Frame(game).value_or(XRect{}).width;
+
+  constexpr int kTitleBand = 27;  // the demo skin's title band
+  const Point in_page{100, 60};
+  ASSERT_TRUE(ClickAt({kWorkArea.x + in_page.x, kWorkArea.y + kTitleBand + in_page.y}, 3));
+  const auto call = [&](const std::string& args) {
+    return AwaitReport([&](const Json::Value& report) {
+      return report["event"] == "clientCallJs" && report["args"] == args;
+    });
+  };
+  EXPECT_TRUE(call("2,100,60,0").has_value()) << Err();
+  EXPECT_TRUE(call("3,100,60,0").has_value()) << Err();
+  EXPECT_TRUE(AwaitReport("isReady", "/game/play").has_value());
+  EXPECT_FALSE(AwaitReport(
+                   [](const Json::Value& report) {
+                     return report["event"] == "contextmenu" && report["page"] == "/game/play";
+                   },
+                   1s)
+                   .has_value());
+}
+
 // With a `gameheader` that the form's address does not hold, Enter in the form submits it and
 // the launcher stays: Enter is the page's, not the window's.
 TEST_F(LauncherWindowTest, EnterInTheFormSubmitsItAndKeepsTheLauncher) {
