@@ -378,11 +378,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"about:blank", true}, {"http://portal.test/login", true}},
                   {false, false},
                   ""},
-        EntryCase{"MissingGameheaderIsEmpty",
-                  "",
-                  {{"http://portal.test/frame", false}},
-                  {false},
-                  ""}),
+        EntryCase{
+            "MissingGameheaderIsEmpty", "", {{"http://portal.test/frame", false}}, {false}, ""}),
     [](const auto& case_info) { return case_info.param.name; });
 
 struct KeyCase {

@@ -114,7 +114,8 @@ TEST_F(UpdateWorkerTest, ResultsWithoutADownloadChangeNothing) {
     FakePlatform fake;
     fake.files.set_current_directory("/work");
     fake.files.set_executable_path("/opt/game/Launcher");
-    fake.http.Respond(kVersionUrl, c.version_file ? 200 : 404, c.version_file ? c.version_file : "");
+    fake.http.Respond(kVersionUrl, c.version_file ? 200 : 404,
+                      c.version_file ? c.version_file : "");
     fake.http.Respond(kExeUrl, 200, "new executable");
     fake.signing.set_verdict(c.signature_verifies);
     FakeWindowSystem ui;
