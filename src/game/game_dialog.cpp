@@ -242,19 +242,21 @@ void CGameDialog::StartGmBlink() {
 void CGameDialog::GmBlinkTick() {
   CxSkinButton* button = FindButtonByTag(kGmChatButton);
   if (button == nullptr) return;
-  const GameButtonEntry& entry = m_gameButtons[static_cast<size_t>(button->GetEntryIndex())];
-  SkinButton(*button, context_.config.GetGamePics()[static_cast<size_t>(entry.image) - 1],
-             m_bBlinkAlternate);
+  SkinButton(*button, CellOf(*button), m_bBlinkAlternate);
   m_bBlinkAlternate = !m_bBlinkAlternate;
   button->ShowWindow(true);
+}
+
+// A button is made only for an entry whose image names a sprite cell.
+const GamePicEntry& CGameDialog::CellOf(const CxSkinButton& button) const {
+  const GameButtonEntry& entry = m_gameButtons[static_cast<size_t>(button.GetEntryIndex())];
+  return context_.config.GetGamePics()[static_cast<size_t>(entry.image) - 1];
 }
 
 void CGameDialog::StopGmBlink() {
   if (m_blinkTimer == 0) return;
   if (CxSkinButton* button = FindButtonByTag(kGmChatButton)) {
-    const GameButtonEntry& entry =
-        context_.config.GetGameButtons()[static_cast<size_t>(button->GetEntryIndex())];
-    SkinButton(*button, context_.config.GetGamePics()[static_cast<size_t>(entry.image) - 1], false);
+    SkinButton(*button, CellOf(*button), false);
   }
   context_.windows.StopTimer(m_blinkTimer);
   m_blinkTimer = 0;
@@ -321,7 +323,7 @@ void CGameDialog::ShowGmButton(const std::string& caption) {
   if (button == nullptr) return;
   button->SetWindowText(caption);
   GameButtonEntry& entry = m_gameButtons[static_cast<size_t>(button->GetEntryIndex())];
-  const GamePicEntry& cell = context_.config.GetGamePics()[static_cast<size_t>(entry.image) - 1];
+  const GamePicEntry& cell = CellOf(*button);
   const int32_t width = GmButtonWidth(context_.windows.MaxCharWidth(), caption);
   entry.x += cell.width - width;
   entry.picWidth = width;
@@ -343,19 +345,20 @@ bool CGameDialog::AskToClose(const std::string& caption) {
 void CGameDialog::CloseGame() {
   if (!AskToClose(Settings().title)) return;
   m_pGmChat.reset();
-  Relaunch("");
-  EndDialog(platform::kIdOk);
+  RelaunchAndEnd();
 }
 
 void CGameDialog::ConfirmClose() {
-  if (!AskToClose(Settings().title)) return;
-  Relaunch("");
-  EndDialog(platform::kIdOk);
+  if (AskToClose(Settings().title)) RelaunchAndEnd();
 }
 
 void CGameDialog::OnCancel() {
   platform::FileSystem& files = context_.services.files;
-  if (!AskToClose(CloseCaption(files.ExecutablePath(), files.Separator()))) return;
+  if (AskToClose(CloseCaption(files.ExecutablePath(), files.Separator()))) RelaunchAndEnd();
+}
+
+// Closing the game starts a fresh client, the launcher, and ends this one.
+void CGameDialog::RelaunchAndEnd() {
   Relaunch("");
   EndDialog(platform::kIdOk);
 }
@@ -523,8 +526,7 @@ void CGameDialog::OnJsCallClient(const JsCallClientCommand& command) {
     case 1:
       return EndDialog(platform::kIdOk);
     case 2:
-      Relaunch("");
-      return EndDialog(platform::kIdOk);
+      return RelaunchAndEnd();
     case 4:
       if (command.text && ParseWebAddress(*command.text)) {
         if (CxSkinButton* link = FindButtonByTag(kPageLinkButton))

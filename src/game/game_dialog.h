@@ -133,6 +133,8 @@ class CGameDialog final : public platform::WindowEvents,
   void OpenGmChat();
   void MakeGmChat();
   bool AskToClose(const std::string& caption);
+  void RelaunchAndEnd();
+  const GamePicEntry& CellOf(const CxSkinButton& button) const;
   void EndDialog(int result);
   platform::Size ClientSize() const;
 
