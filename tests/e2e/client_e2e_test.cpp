@@ -1,0 +1,248 @@
+#include "client_e2e_test.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <stdexcept>
+
+#include "support/json_document.h"
+#include "support/launcher_tool_run.h"
+#include "support/rgba_png.h"
+
+namespace launcher::testing {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+
+namespace {
+
+std::string SystemPath() {
+  const char* path = std::getenv("PATH");
+  return path != nullptr ? path : "/usr/bin:/bin";
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::optional<XRect> ParsePlace(const std::string& text) {
+  XRect rect;
+  char comma = 0;
+  std::istringstream in(text);
+  if (!(in >> rect.x >> comma >> rect.y >> comma >> rect.width >> comma >> rect.height)) {
+    return std::nullopt;
+  }
+  return rect;
+}
+
+std::string WithSetting(const std::string& ini, const std::string& section, const std::string& key,
+                        const std::string& value) {
+  std::istringstream in(ini);
+  std::string out;
+  bool inside = false;
+  bool done = false;
+  for (std::string line; std::getline(in, line);) {
+    const bool header = !line.empty() && line.front() == '[';
+    if (header && inside && !done) {
+      out += key + "=" + value + "\n";
+      done = true;
+    }
+    if (header) inside = line == "[" + section + "]";
+    if (inside && !done && line.rfind(key + "=", 0) == 0) {
+      line = key + "=" + value;
+      done = true;
+    }
+    out += line + "\n";
+  }
+  if (!done) out += (inside ? "" : "[" + section + "]\n") + key + "=" + value + "\n";
+  return out;
+}
+
+void ClientE2eTest::SetUp() {
+  fs::create_directories(temp_ / "home/Desktop");
+  fs::create_directories(temp_ / "run");
+  fs::create_directories(temp_ / "bin");
+  fs::copy(DEMO_SKIN_DIR, temp_ / "skin", fs::copy_options::recursive);
+  // The demo skin names the demo platform's usual port; this one runs on a port of its own.
+  const std::string port = std::to_string(platform_.port());
+  std::string ini = Replaced(ReadFileText(CgTxt()), "127.0.0.1:8765", "127.0.0.1:" + port);
+  WriteFileText(CgTxt(), WithSetting(ini, "global", "port", port));
+  // The system browser: a program first on PATH that only records what it was given.
+  const std::string opener = temp_ / "bin/xdg-open";
+  WriteFileText(opener, "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + XdgOpenRecord() + "'\n");
+  fs::permissions(opener, fs::perms::owner_all);
+}
+
+void ClientE2eTest::SetSetting(const std::string& section, const std::string& key,
+                               const std::string& value) {
+  WriteFileText(CgTxt(), WithSetting(ReadFileText(CgTxt()), section, key, value));
+}
+
+bool ClientE2eTest::Start(const std::vector<std::string>& arguments) {
+  const std::string client = temp_ / "launcher";
+  if (!PackLauncher(temp_ / "skin", client) || !ReadLinks(client)) return false;
+  std::vector<std::string> argv = {client};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  const std::string home = temp_ / "home";
+  launcher_ = std::make_unique<ChildProcess>(ChildOptions{
+      .argv = argv,
+      .environment = {{"HOME", home},
+                      {"XDG_CONFIG_HOME", home + "/.config"},
+                      {"XDG_CACHE_HOME", home + "/.cache"},
+                      {"XDG_DATA_HOME", home + "/.local/share"},
+                      {"DISPLAY", display_.name()},
+                      {"WAYLAND_DISPLAY", std::nullopt},
+                      {"GDK_BACKEND", "x11"},
+                      {"NO_AT_BRIDGE", "1"},
+                      {"PATH", (temp_ / "bin") + ":" + SystemPath()},
+                      {"LC_ALL", "C.UTF-8"},
+                      {"LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0"}},
+      .directory = temp_ / "run",
+      .stderr_path = ErrPath()});
+  window_ = display_.FindByRole("launcher", kLimit);
+  return window_ != 0;
+}
+
+bool ClientE2eTest::ReadLinks(const std::string& client) {
+  const ChildResult config = RunLauncherTool({"config", client});
+  Json::Value root;
+  if (!ParseJson(config.out, root)) return false;
+  links_.clear();
+  int number = 0;
+  for (const Json::Value& link : root["links"]) {
+    ++number;
+    Link entry{
+        link["type"].asInt(),
+        {link["x"].asInt(), link["y"].asInt(), link["width"].asInt(), link["height"].asInt()}};
+    // A button takes its normal face's size.
+    if (entry.type >= 1 && entry.type <= 3) {
+      const RgbaPicture face =
+          ReadRgbaPng(temp_ / ("skin/config/" + std::to_string(number) + "_n.png"));
+      entry.rect.width = face.width;
+      entry.rect.height = face.height;
+    }
+    links_.push_back(entry);
+  }
+  return true;
+}
+
+const Link& ClientE2eTest::LinkOfType(int type) const {
+  for (const Link& link : links_) {
+    if (link.type == type) return link;
+  }
+  throw std::runtime_error("no link of type " + std::to_string(type));
+}
+
+std::string ClientE2eTest::Err() const { return ReadFileText(ErrPath()); }
+
+Point ClientE2eTest::Origin() const {
+  const std::optional<XRect> frame = display_.Frame(window_);
+  return frame ? Point{frame->x, frame->y} : Point{};
+}
+
+Point ClientE2eTest::OnScreen(Point in_window) const {
+  const Point origin = Origin();
+  return {origin.x + in_window.x, origin.y + in_window.y};
+}
+
+uint32_t ClientE2eTest::AwaitPixel(Point screen, uint32_t colour, milliseconds limit) const {
+  uint32_t seen = 0;
+  WaitFor(
+      [&] {
+        seen = display_.Capture().At(screen.x, screen.y);
+        return Near(seen, colour);
+      },
+      limit);
+  return seen;
+}
+
+bool ClientE2eTest::LoginPageShown() const {
+  const XRect area = HtmlArea();
+  return Near(AwaitPixel(OnScreen({area.x + 5, area.y + 5}), kLoginPageColour), kLoginPageColour);
+}
+
+std::optional<Json::Value> ClientE2eTest::AwaitReport(
+    const std::function<bool(const Json::Value&)>& matches, milliseconds limit) const {
+  std::optional<Json::Value> found;
+  WaitFor(
+      [&] {
+        for (const Json::Value& report : platform_.Reports()) {
+          if (matches(report)) {
+            found = report;
+            return true;
+          }
+        }
+        return false;
+      },
+      limit);
+  return found;
+}
+
+std::optional<Json::Value> ClientE2eTest::AwaitReport(const std::string& event,
+                                                      const std::string& page,
+                                                      const std::string& frame) const {
+  return AwaitReport([&](const Json::Value& report) {
+    return report["event"] == event && report["page"] == page && report["frame"] == frame;
+  });
+}
+
+std::optional<XRect> ClientE2eTest::AwaitPlace(const std::string& page, const std::string& frame,
+                                               const std::string& id) const {
+  const XRect area = HtmlArea();
+  const std::optional<Json::Value> layout = AwaitReport([&](const Json::Value& report) {
+    return (report["event"] == "load" || report["event"] == "resize") && report["page"] == page &&
+           report["frame"] == frame && report["width"] == std::to_string(area.width) &&
+           report["height"] == std::to_string(area.height);
+  });
+  if (!layout) return std::nullopt;
+  return ParsePlace((*layout)["place_" + id].asString());
+}
+
+bool ClientE2eTest::ClickAt(Point screen, int button) const {
+  return display_.MovePointer(screen.x, screen.y) && display_.Click(button);
+}
+
+bool ClientE2eTest::EndsCleanly() const {
+  const std::optional<int> status = launcher_->Wait(kLimit);
+  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+}
+
+bool ClientE2eTest::StillRunning() const { return !launcher_->Wait(0ms).has_value(); }
+
+bool ClientE2eTest::UseLoginControl(const LoginUse& use) {
+  if (!Start({Url(use.start_path)}) || !LoginPageShown()) return false;
+  const std::optional<XRect> control = AwaitPlace("/login.html", use.frame, use.control);
+  if (!control) return false;
+  Point in_area = {control->x + control->width / 2, control->y + control->height / 2};
+  if (use.frame == "sub") {
+    const std::optional<XRect> frame = AwaitPlace("/frame.html", "top", "login");
+    if (!frame) return false;
+    in_area = {in_area.x + frame->x, in_area.y + frame->y};
+  }
+  const XRect area = HtmlArea();
+  if (!ClickAt(OnScreen({area.x + in_area.x, area.y + in_area.y}))) return false;
+  if (!use.keys.empty() && !display_.Keys(use.keys)) return false;
+  return AwaitReport(use.event, "/login.html", use.frame).has_value();
+}
+
+bool ClientE2eTest::Requested(const std::string& target_prefix) const {
+  for (const std::string& target : platform_.Requests()) {
+    if (target.rfind(target_prefix, 0) == 0) return true;
+  }
+  return false;
+}
+
+XWindowId ClientE2eTest::EnterGame() {
+  if (!UseLoginControl(kSubmitLogin)) return 0;
+  const XWindowId game = GameWindow(kLimit);
+  if (game == 0 || !AwaitReport("load", "/game/play").has_value()) return 0;
+  return game;
+}
+
+}  // namespace launcher::testing
