@@ -1,0 +1,264 @@
+#include "win32/web_browser_host.h"
+
+#include <mshtmhst.h>
+#include <mshtml.h>
+#include <wininet.h>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+#include "win32/browser_emulation.h"
+#include "win32/doc_host_ui_handler.h"
+#include "win32/wide_text.h"
+
+namespace launcher::platform::win32_backend {
+
+namespace {
+
+using Microsoft::WRL::ComPtr;
+
+// "scheme://host:port" of an http or https address, the port always written out; empty for
+// any other address, which then is trusted by no document.
+std::wstring OriginOf(const std::wstring& url) {
+  URL_COMPONENTSW parts{};
+  parts.dwStructSize = sizeof parts;
+  parts.dwSchemeLength = 1;
+  parts.dwHostNameLength = 1;
+  if (url.empty() || !InternetCrackUrlW(url.c_str(), 0, 0, &parts)) return {};
+  if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) return {};
+  if (parts.lpszHostName == nullptr || parts.dwHostNameLength == 0) return {};
+  std::wstring host(parts.lpszHostName, parts.dwHostNameLength);
+  CharLowerBuffW(host.data(), static_cast<DWORD>(host.size()));
+  const wchar_t* scheme = parts.nScheme == INTERNET_SCHEME_HTTP ? L"http://" : L"https://";
+  return scheme + host + L":" + std::to_wstring(parts.nPort);
+}
+
+// Releases put off until the control is no longer on the stack, each with the link of its
+// host; the thread's message loop runs them from a timer.
+struct PendingRelease {
+  std::shared_ptr<ContainerLink> link;
+  std::function<void()> release;
+};
+
+std::vector<PendingRelease>& PendingReleases() {
+  static std::vector<PendingRelease> pending;
+  return pending;
+}
+
+void ReleaseWhenIdle(PendingRelease release);
+
+void CALLBACK RunPendingReleases(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  std::vector<PendingRelease> due = std::move(PendingReleases());
+  PendingReleases().clear();
+  for (PendingRelease& item : due) {
+    // A modal loop inside one of the core's handlers runs timers too.
+    if (item.link->calls_into_core > 0) {
+      ReleaseWhenIdle(std::move(item));
+    } else {
+      item.release();
+    }
+  }
+}
+
+void ReleaseWhenIdle(PendingRelease release) {
+  PendingReleases().push_back(std::move(release));
+  SetTimer(nullptr, 0, 0, RunPendingReleases);
+}
+
+BSTR AllocateBstr(const std::wstring& text) {
+  return SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+}
+
+}  // namespace
+
+std::unique_ptr<WebBrowserHost> WebBrowserHost::Create(HWND parent, const WebViewSpec& spec,
+                                                       WebViewEvents& events) {
+  UseNewestBrowserEngine();
+  std::unique_ptr<WebBrowserHost> host(new WebBrowserHost(parent, spec, events));
+  if (!host->Embed()) return nullptr;
+  return host;
+}
+
+WebBrowserHost::WebBrowserHost(HWND parent, const WebViewSpec& spec, WebViewEvents& events)
+    : parent_(parent),
+      silent_(spec.silent),
+      events_(events),
+      bounds_(spec.bounds),
+      link_(std::make_shared<ContainerLink>()) {
+  link_->container = this;
+  site_.Attach(new BrowserSite(link_));
+}
+
+bool WebBrowserHost::Embed() {
+  if (FAILED(CoCreateInstance(CLSID_WebBrowser, nullptr, CLSCTX_INPROC_SERVER,
+                              IID_PPV_ARGS(&object_)))) {
+    return false;
+  }
+  if (FAILED(object_->SetClientSite(site_.Get())) || FAILED(object_.As(&browser_))) return false;
+  browser_->put_Silent(silent_ ? VARIANT_TRUE : VARIANT_FALSE);
+  RECT placement = Placement();
+  if (FAILED(object_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site_.Get(), 0, parent_,
+                             &placement)) ||
+      FAILED(object_.As(&in_place_)) || FAILED(in_place_->GetWindow(&window_))) {
+    return false;
+  }
+  in_place_->SetObjectRects(&placement, &placement);
+  // Without its events nothing could stop a navigation: no view then.
+  ComPtr<IConnectionPointContainer> points;
+  if (FAILED(object_.As(&points)) ||
+      FAILED(points->FindConnectionPoint(DIID_DWebBrowserEvents2, &events_point_)) ||
+      FAILED(events_point_->Advise(static_cast<IDispatch*>(site_.Get()), &events_cookie_))) {
+    events_point_.Reset();
+    return false;
+  }
+  return true;
+}
+
+WebBrowserHost::~WebBrowserHost() {
+  if (bridge_) bridge_->CutOff();
+  bridge_.Reset();
+  LetGoOfMainDocument();
+  link_->container = nullptr;
+  std::function<void()> release = [object = object_, in_place = in_place_, point = events_point_,
+                                   cookie = events_cookie_] {
+    if (point) point->Unadvise(cookie);
+    if (in_place) in_place->InPlaceDeactivate();
+    if (object) {
+      object->Close(OLECLOSE_NOSAVE);
+      object->SetClientSite(nullptr);
+    }
+  };
+  if (link_->calls_into_core > 0) {
+    ReleaseWhenIdle({link_, std::move(release)});
+  } else {
+    release();
+  }
+}
+
+void WebBrowserHost::LetGoOfMainDocument() {
+  if (!browser_) return;
+  ComPtr<IDispatch> document;
+  ComPtr<ICustomDoc> custom;
+  if (SUCCEEDED(browser_->get_Document(&document)) && document && SUCCEEDED(document.As(&custom))) {
+    custom->SetUIHandler(nullptr);
+  }
+}
+
+RECT WebBrowserHost::Placement() const {
+  if (bounds_.Empty()) return RECT{bounds_.left, bounds_.top, bounds_.left, bounds_.top};
+  return RECT{bounds_.left, bounds_.top, bounds_.right, bounds_.bottom};
+}
+
+void WebBrowserHost::Navigate(const std::string& url) {
+  const std::optional<std::wstring> wide = Widen(url);
+  if (!wide) return;
+  BSTR address = AllocateBstr(*wide);
+  VARIANT absent;
+  VariantInit(&absent);
+  // The core may let go of the view from inside the navigation's BeforeNavigate2.
+  const ComPtr<IWebBrowser2> browser = browser_;
+  browser->Navigate(address, &absent, &absent, &absent, &absent);
+  SysFreeString(address);
+}
+
+void WebBrowserHost::SetBounds(const Rect& client) {
+  bounds_ = client;
+  RECT placement = Placement();
+  in_place_->SetObjectRects(&placement, &placement);
+}
+
+void WebBrowserHost::SetRedraw(bool on) { ShowWindow(window_, on ? SW_SHOWNA : SW_HIDE); }
+
+void WebBrowserHost::SetBridge(ScriptBridge* bridge, const std::string& trusted_origin) {
+  // Documents that got the previous object keep it, cut off.
+  if (bridge_) bridge_->CutOff();
+  bridge_.Reset();
+  trusted_origin_.clear();
+  if (bridge == nullptr) return;
+  const std::optional<std::wstring> origin = Widen(trusted_origin);
+  trusted_origin_ = origin ? OriginOf(*origin) : std::wstring();
+  if (trusted_origin_.empty()) return;
+  bridge_.Attach(new ScriptBridgeDispatch(link_, *bridge));
+}
+
+void WebBrowserHost::CallPageFunction(const std::string& function,
+                                      const std::vector<std::string>& arguments) {
+  ComPtr<IDispatch> document;
+  ComPtr<IHTMLDocument2> html;
+  ComPtr<IDispatch> script;
+  if (FAILED(browser_->get_Document(&document)) || !document || FAILED(document.As(&html)) ||
+      FAILED(html->get_Script(&script)) || !script) {
+    return;
+  }
+  std::optional<std::wstring> name = Widen(function);
+  if (!name) return;
+  LPOLESTR names[] = {name->data()};
+  DISPID id = DISPID_UNKNOWN;
+  if (FAILED(script->GetIDsOfNames(IID_NULL, names, 1, LOCALE_SYSTEM_DEFAULT, &id))) return;
+  // Last argument first, all as strings.
+  std::vector<VARIANT> block(arguments.size());
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    VARIANT& value = block[arguments.size() - 1 - i];
+    VariantInit(&value);
+    value.vt = VT_BSTR;
+    value.bstrVal = AllocateBstr(WidenForDisplay(arguments[i]));
+  }
+  DISPPARAMS parameters{block.data(), nullptr, static_cast<UINT>(block.size()), 0};
+  VARIANT result;
+  VariantInit(&result);
+  EXCEPINFO exception{};
+  UINT argument_error = static_cast<UINT>(-1);
+  script->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &parameters, &result, &exception,
+                 &argument_error);
+  VariantClear(&result);
+  for (VARIANT& value : block) VariantClear(&value);
+  SysFreeString(exception.bstrSource);
+  SysFreeString(exception.bstrDescription);
+  SysFreeString(exception.bstrHelpFile);
+}
+
+void WebBrowserHost::Focus() {
+  RECT placement = Placement();
+  object_->DoVerb(OLEIVERB_UIACTIVATE, nullptr, site_.Get(), 0, parent_, &placement);
+}
+
+bool WebBrowserHost::IsMainFrame(IDispatch* frame) const {
+  if (frame == nullptr) return false;
+  ComPtr<IUnknown> frame_identity;
+  ComPtr<IUnknown> main_identity;
+  return SUCCEEDED(frame->QueryInterface(IID_PPV_ARGS(&frame_identity))) &&
+         SUCCEEDED(browser_.As(&main_identity)) && frame_identity == main_identity;
+}
+
+ComPtr<IDispatch> WebBrowserHost::ExternalFor(const std::wstring& document_url) {
+  if (!bridge_ || OriginOf(document_url) != trusted_origin_) return nullptr;
+  return bridge_;
+}
+
+bool WebBrowserHost::BeforeNavigate(IDispatch* frame, const std::wstring& url) {
+  return events_.OnBeforeNavigate(Narrow(url), IsMainFrame(frame));
+}
+
+// Each new document of each frame gets a UI handler that knows where the document came from.
+void WebBrowserHost::NavigateComplete(IDispatch* frame, const std::wstring& url) {
+  if (frame == nullptr) return;
+  if (IsMainFrame(frame)) main_document_url_ = url;
+  ComPtr<IWebBrowser2> frame_browser;
+  ComPtr<IDispatch> document;
+  ComPtr<ICustomDoc> custom;
+  if (FAILED(frame->QueryInterface(IID_PPV_ARGS(&frame_browser))) ||
+      FAILED(frame_browser->get_Document(&document)) || !document || FAILED(document.As(&custom))) {
+    return;
+  }
+  ComPtr<DocHostUiHandler> handler;
+  handler.Attach(new DocHostUiHandler(link_, url));
+  custom->SetUIHandler(handler.Get());
+}
+
+void WebBrowserHost::DocumentComplete(IDispatch* frame, const std::wstring& url) {
+  events_.OnDocumentComplete(Narrow(url), IsMainFrame(frame));
+}
+
+}  // namespace launcher::platform::win32_backend

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <exdisp.h>
+#include <ocidl.h>
+#include <oleidl.h>
+#include <windows.h>
+#include <wrl/client.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/web_view.h"
+#include "win32/browser_container.h"
+#include "win32/browser_site.h"
+#include "win32/script_bridge_dispatch.h"
+
+namespace launcher::platform::win32_backend {
+
+// The WebBrowser control, activated in place in a rectangle of a parent window, in a container
+// of our own. Needs COM on the calling thread and a message loop to deliver the control's
+// events.
+//
+// Teardown: the bridge stops answering, the main document lets go of our UI handler, then the
+// event subscription is withdrawn and the control closed and released. When the core lets go
+// of the view from inside one of its events or bridge calls, the control is still on the stack
+// then: the last two steps wait for the thread's message loop.
+class WebBrowserHost final : public WebView, private BrowserContainer {
+ public:
+  // Null when the control cannot be made or placed.
+  static std::unique_ptr<WebBrowserHost> Create(HWND parent, const WebViewSpec& spec,
+                                                WebViewEvents& events);
+  ~WebBrowserHost() override;
+  WebBrowserHost(const WebBrowserHost&) = delete;
+  WebBrowserHost& operator=(const WebBrowserHost&) = delete;
+
+  void Navigate(const std::string& url) override;
+  void SetBounds(const Rect& client) override;
+  void SetRedraw(bool on) override;
+  void SetBridge(ScriptBridge* bridge, const std::string& trusted_origin) override;
+  void CallPageFunction(const std::string& function,
+                        const std::vector<std::string>& arguments) override;
+  void Focus() override;
+
+  // The control, and its window (a child of the parent).
+  IWebBrowser2* control() const { return browser_.Get(); }
+  HWND window() const { return window_; }
+
+ private:
+  WebBrowserHost(HWND parent, const WebViewSpec& spec, WebViewEvents& events);
+  bool Embed();
+  bool IsMainFrame(IDispatch* frame) const;
+  void LetGoOfMainDocument();
+
+  HWND ParentWindow() const override { return parent_; }
+  RECT Placement() const override;
+  bool Silent() const override { return silent_; }
+  std::wstring MainDocumentUrl() const override { return main_document_url_; }
+  Microsoft::WRL::ComPtr<IDispatch> ExternalFor(const std::wstring& document_url) override;
+  bool BeforeNavigate(IDispatch* frame, const std::wstring& url) override;
+  void NavigateComplete(IDispatch* frame, const std::wstring& url) override;
+  void DocumentComplete(IDispatch* frame, const std::wstring& url) override;
+
+  const HWND parent_;
+  const bool silent_;
+  WebViewEvents& events_;
+  Rect bounds_;
+  std::shared_ptr<ContainerLink> link_;
+  Microsoft::WRL::ComPtr<BrowserSite> site_;
+  Microsoft::WRL::ComPtr<IOleObject> object_;
+  Microsoft::WRL::ComPtr<IOleInPlaceObject> in_place_;
+  Microsoft::WRL::ComPtr<IWebBrowser2> browser_;
+  Microsoft::WRL::ComPtr<IConnectionPoint> events_point_;
+  DWORD events_cookie_ = 0;
+  HWND window_ = nullptr;
+  std::wstring main_document_url_;
+  Microsoft::WRL::ComPtr<ScriptBridgeDispatch> bridge_;
+  std::wstring trusted_origin_;
+};
+
+}  // namespace launcher::platform::win32_backend
