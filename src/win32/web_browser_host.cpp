@@ -228,8 +228,9 @@ bool WebBrowserHost::IsMainFrame(IDispatch* frame) const {
   if (frame == nullptr) return false;
   ComPtr<IUnknown> frame_identity;
   ComPtr<IUnknown> main_identity;
+  // MinGW's ComPtr has no ==: the raw pointers are compared.
   return SUCCEEDED(frame->QueryInterface(IID_PPV_ARGS(&frame_identity))) &&
-         SUCCEEDED(browser_.As(&main_identity)) && frame_identity == main_identity;
+         SUCCEEDED(browser_.As(&main_identity)) && frame_identity.Get() == main_identity.Get();
 }
 
 ComPtr<IDispatch> WebBrowserHost::ExternalFor(const std::wstring& document_url) {

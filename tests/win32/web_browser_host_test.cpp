@@ -1,0 +1,659 @@
+// The WebBrowser control in a real parent window under Wine. Wine here has no HTML engine: the
+// control is made, activated in place and navigates (its BeforeNavigate2 fires and the request
+// goes out), but no document is ever made. What needs a document is driven through the real
+// COM objects the host gives the control: its site, which is also its event sink, the UI
+// handler the site hands out, and the window.external object that handler hands out.
+#include <exdisp.h>
+#include <exdispid.h>
+#include <gtest/gtest.h>
+#include <mshtmdid.h>
+#include <mshtmhst.h>
+#include <windows.h>
+#include <winsock2.h>
+#include <wrl/client.h>
+#include <ws2tcpip.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/web_view.h"
+#include "win32/com_apartment.h"
+#include "win32/web_browser_host.h"
+#include "win32/wide_text.h"
+
+namespace launcher::platform::win32_backend {
+namespace {
+
+using Microsoft::WRL::ComPtr;
+using namespace std::chrono_literals;
+
+// A loopback HTTP server that notes the request line of every request. An answering one
+// replies 404 at once; a silent one keeps each connection open without a word.
+class RecordingServer {
+ public:
+  explicit RecordingServer(bool answers) : answers_(answers) {
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
+    listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(listener_, 8);
+    int size = sizeof address;
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~RecordingServer() {
+    closesocket(listener_);
+    thread_.join();
+    for (SOCKET held : held_) closesocket(held);
+    WSACleanup();
+  }
+  RecordingServer(const RecordingServer&) = delete;
+  RecordingServer& operator=(const RecordingServer&) = delete;
+
+  std::string Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
+  std::vector<std::string> requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+  }
+  bool Saw(const std::string& path) const {
+    const std::vector<std::string> seen = requests();
+    return std::any_of(seen.begin(), seen.end(), [&](const std::string& line) {
+      return line.rfind("GET " + path + " ", 0) == 0;
+    });
+  }
+
+ private:
+  void Serve() {
+    for (;;) {
+      const SOCKET connection = accept(listener_, nullptr, nullptr);
+      if (connection == INVALID_SOCKET) return;
+      std::string head;
+      char buffer[1024];
+      while (head.find("\r\n\r\n") == std::string::npos) {
+        const int received = recv(connection, buffer, sizeof buffer, 0);
+        if (received <= 0) break;
+        head.append(buffer, received);
+      }
+      {
+        std::lock_guard lock(mutex_);
+        requests_.push_back(head.substr(0, head.find("\r\n")));
+      }
+      if (!answers_) {
+        held_.push_back(connection);
+        continue;
+      }
+      const char reply[] =
+          "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+      send(connection, reply, sizeof reply - 1, 0);
+      closesocket(connection);
+    }
+  }
+
+  const bool answers_;
+  SOCKET listener_ = INVALID_SOCKET;
+  int port_ = 0;
+  std::thread thread_;
+  std::vector<SOCKET> held_;
+  mutable std::mutex mutex_;
+  std::vector<std::string> requests_;
+};
+
+// Stands for the core's browser host.
+class RecordingEvents : public WebViewEvents {
+ public:
+  struct Navigation {
+    std::string url;
+    bool main_frame;
+    friend bool operator==(const Navigation&, const Navigation&) = default;
+    friend void PrintTo(const Navigation& navigation, std::ostream* out) {
+      *out << navigation.url << (navigation.main_frame ? " (main frame)" : " (sub-frame)");
+    }
+  };
+  std::vector<Navigation> before;
+  std::vector<Navigation> completed;
+  std::string cancel_containing = "\x01";  // nothing, by default
+  std::function<void()> during_before;
+
+  bool OnBeforeNavigate(const std::string& url, bool main_frame) override {
+    before.push_back({url, main_frame});
+    if (during_before) during_before();
+    return url.find(cancel_containing) != std::string::npos;
+  }
+  void OnDocumentComplete(const std::string& url, bool main_frame) override {
+    completed.push_back({url, main_frame});
+  }
+};
+
+// Stands for the core's window.external dispatcher.
+class RecordingBridge : public ScriptBridge {
+ public:
+  struct Call {
+    int id;
+    std::vector<ScriptValue> arguments;
+  };
+  std::vector<Call> calls;
+  long answer = kSOk;
+
+  std::vector<std::string> MemberNames() const override { return {"JsCallClient", "getGsName"}; }
+  std::optional<int> GetIdOfName(const std::string& name) override {
+    if (name == "JsCallClient") return 100;
+    if (name == "getGsName") return 101;
+    return std::nullopt;
+  }
+  long Invoke(int dispatch_id, const std::vector<ScriptValue>& arguments) override {
+    calls.push_back({dispatch_id, arguments});
+    return answer;
+  }
+};
+
+template <typename Predicate>
+bool PumpUntil(Predicate done, std::chrono::milliseconds time_out) {
+  const auto until = std::chrono::steady_clock::now() + time_out;
+  for (;;) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= until) return false;
+    Sleep(20);
+  }
+}
+
+void PumpFor(std::chrono::milliseconds time) {
+  PumpUntil([] { return false; }, time);
+}
+
+RECT PlacementInParent(HWND window) {
+  RECT rect;
+  GetWindowRect(window, &rect);
+  MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+// Variants as the control passes an event's arguments.
+VARIANT DispatchArgument(IDispatch* value) {
+  VARIANT variant;
+  VariantInit(&variant);
+  variant.vt = VT_DISPATCH;
+  variant.pdispVal = value;
+  return variant;
+}
+
+VARIANT ReferenceTo(VARIANT* value) {
+  VARIANT variant;
+  VariantInit(&variant);
+  variant.vt = VT_BYREF | VT_VARIANT;
+  variant.pvarVal = value;
+  return variant;
+}
+
+VARIANT FlagReference(VARIANT_BOOL* flag) {
+  VARIANT variant;
+  VariantInit(&variant);
+  variant.vt = VT_BYREF | VT_BOOL;
+  variant.pboolVal = flag;
+  return variant;
+}
+
+// An owned BSTR variant.
+struct TextVariant {
+  explicit TextVariant(const std::wstring& text) {
+    VariantInit(&value);
+    value.vt = VT_BSTR;
+    value.bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  }
+  ~TextVariant() { VariantClear(&value); }
+  TextVariant(const TextVariant&) = delete;
+  TextVariant& operator=(const TextVariant&) = delete;
+  VARIANT value;
+};
+
+// Calls a dispatch with the arguments in call order, last first in the block as COM has them.
+HRESULT InvokeWith(IDispatch* target, DISPID id, std::vector<VARIANT> in_call_order) {
+  std::reverse(in_call_order.begin(), in_call_order.end());
+  DISPPARAMS parameters{in_call_order.data(), nullptr, static_cast<UINT>(in_call_order.size()), 0};
+  return target->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &parameters, nullptr, nullptr, nullptr);
+}
+
+class WebBrowserHostTest : public ::testing::Test {
+ protected:
+  static constexpr Rect kBounds{10, 20, 330, 260};
+
+  void SetUp() override {
+    ASSERT_TRUE(apartment_.usable());
+    WNDCLASSW window_class{};
+    window_class.lpfnWndProc = DefWindowProcW;
+    window_class.hInstance = GetModuleHandleW(nullptr);
+    window_class.lpszClassName = L"WebBrowserHostTestParent";
+    RegisterClassW(&window_class);
+    parent_ = CreateWindowExW(0, window_class.lpszClassName, L"parent",
+                              WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0, 640, 480,
+                              nullptr, nullptr, window_class.hInstance, nullptr);
+    ASSERT_NE(parent_, nullptr);
+  }
+  void TearDown() override {
+    host_.reset();
+    DestroyWindow(parent_);
+  }
+
+  void MakeHost(bool silent = true) {
+    host_ =
+        WebBrowserHost::Create(parent_, WebViewSpec{.bounds = kBounds, .silent = silent}, events_);
+    ASSERT_NE(host_, nullptr);
+  }
+  ComPtr<IOleClientSite> Site() const {
+    ComPtr<IOleObject> object;
+    ComPtr<IOleClientSite> site;
+    EXPECT_HRESULT_SUCCEEDED(host_->control()->QueryInterface(IID_PPV_ARGS(&object)));
+    EXPECT_HRESULT_SUCCEEDED(object->GetClientSite(&site));
+    return site;
+  }
+  // The control's event sink, as the control calls it.
+  ComPtr<IDispatch> EventSink() const {
+    ComPtr<IDispatch> sink;
+    EXPECT_HRESULT_SUCCEEDED(Site()->QueryInterface(DIID_DWebBrowserEvents2, &sink));
+    return sink;
+  }
+  ComPtr<IDocHostUIHandler> MainFrameHandler() const {
+    ComPtr<IDocHostUIHandler> handler;
+    EXPECT_HRESULT_SUCCEEDED(Site().As(&handler));
+    return handler;
+  }
+  // The main frame's navigation to `url` completing, as the control reports it.
+  void CompleteMainFrameNavigation(const std::wstring& url) {
+    TextVariant address(url);
+    EXPECT_HRESULT_SUCCEEDED(
+        InvokeWith(EventSink().Get(), DISPID_NAVIGATECOMPLETE2,
+                   {DispatchArgument(host_->control()), ReferenceTo(&address.value)}));
+  }
+  ComPtr<IDispatch> External() {
+    ComPtr<IDispatch> external;
+    MainFrameHandler()->GetExternal(&external);
+    return external;
+  }
+
+  ComApartment apartment_;
+  HWND parent_ = nullptr;
+  RecordingEvents events_;
+  std::unique_ptr<WebBrowserHost> host_;
+};
+
+TEST_F(WebBrowserHostTest, IsActivatedInPlaceInItsParentAndAsksForTheNewestEngine) {
+  MakeHost();
+  const HWND window = host_->window();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(GetParent(window), parent_);
+  EXPECT_TRUE(IsWindowVisible(window));
+  const RECT placed = PlacementInParent(window);
+  EXPECT_EQ(placed.left, kBounds.left);
+  EXPECT_EQ(placed.top, kBounds.top);
+  EXPECT_EQ(placed.right, kBounds.right);
+  EXPECT_EQ(placed.bottom, kBounds.bottom);
+
+  std::wstring executable(MAX_PATH, L'\0');
+  executable.resize(GetModuleFileNameW(nullptr, executable.data(), MAX_PATH));
+  const std::wstring name = executable.substr(executable.find_last_of(L'\\') + 1);
+  DWORD mode = 0;
+  DWORD size = sizeof mode;
+  EXPECT_EQ(RegGetValueW(HKEY_CURRENT_USER,
+                         L"Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\"
+                         L"FEATURE_BROWSER_EMULATION",
+                         name.c_str(), RRF_RT_REG_DWORD, nullptr, &mode, &size),
+            ERROR_SUCCESS);
+  EXPECT_EQ(mode, 11001u);
+
+  // No document yet: a page call has nothing to call.
+  host_->CallPageFunction("isReady", {});
+}
+
+TEST_F(WebBrowserHostTest, BoundsPlaceTheControlAndRedrawOffHidesIt) {
+  MakeHost();
+  const struct {
+    Rect bounds;
+    RECT expected;
+  } cases[] = {
+      {{0, 0, 640, 400}, {0, 0, 640, 400}},
+      {{25, 35, 125, 95}, {25, 35, 125, 95}},
+      {Rect::FromSize({40, 50}, {}), {40, 50, 40, 50}},  // zero-sized where it stands
+      {{40, 50, 30, 60}, {40, 50, 40, 50}},              // an empty one likewise
+  };
+  for (const auto& c : cases) {
+    host_->SetBounds(c.bounds);
+    const RECT placed = PlacementInParent(host_->window());
+    EXPECT_EQ(placed.left, c.expected.left);
+    EXPECT_EQ(placed.top, c.expected.top);
+    EXPECT_EQ(placed.right, c.expected.right);
+    EXPECT_EQ(placed.bottom, c.expected.bottom);
+  }
+  host_->SetRedraw(false);
+  EXPECT_FALSE(IsWindowVisible(host_->window()));
+  host_->SetRedraw(true);
+  EXPECT_TRUE(IsWindowVisible(host_->window()));
+}
+
+TEST_F(WebBrowserHostTest, ACancelledNavigationNeverReachesTheServerAndAnotherDoes) {
+  RecordingServer server(/*answers=*/true);
+  MakeHost();
+  events_.cancel_containing = "/cancelled";
+  host_->Navigate(server.Url("/cancelled"));
+  host_->Navigate(server.Url("/let-through"));
+  ASSERT_TRUE(PumpUntil([&] { return server.Saw("/let-through"); }, 20s));
+  PumpFor(300ms);
+  EXPECT_FALSE(server.Saw("/cancelled"));
+  const std::vector<RecordingEvents::Navigation> expected = {{server.Url("/cancelled"), true},
+                                                             {server.Url("/let-through"), true}};
+  EXPECT_EQ(events_.before, expected);
+  EXPECT_TRUE(events_.completed.empty());  // no document without an HTML engine
+}
+
+TEST_F(WebBrowserHostTest, EventsReachTheCoreWithTheirFrame) {
+  MakeHost();
+  // A second control stands for a sub-frame's WebBrowser object.
+  RecordingEvents other_events;
+  const std::unique_ptr<WebBrowserHost> other =
+      WebBrowserHost::Create(parent_, WebViewSpec{.bounds = kBounds}, other_events);
+  ASSERT_NE(other, nullptr);
+  const ComPtr<IDispatch> sink = EventSink();
+  const std::wstring page = L"http://127.0.0.1:8080/page?a=1";
+  const std::string page_utf8 = Narrow(page);
+  events_.cancel_containing = "/page";
+
+  for (IWebBrowser2* frame : {host_->control(), other->control()}) {
+    const bool main_frame = frame == host_->control();
+    TextVariant address(page);
+    VARIANT empty;
+    VariantInit(&empty);
+    VARIANT_BOOL cancel = VARIANT_FALSE;
+    events_.before.clear();
+    EXPECT_HRESULT_SUCCEEDED(InvokeWith(
+        sink.Get(), DISPID_BEFORENAVIGATE2,
+        {DispatchArgument(frame), ReferenceTo(&address.value), ReferenceTo(&empty),
+         ReferenceTo(&empty), ReferenceTo(&empty), ReferenceTo(&empty), FlagReference(&cancel)}));
+    EXPECT_EQ(events_.before, (std::vector<RecordingEvents::Navigation>{{page_utf8, main_frame}}));
+    EXPECT_EQ(cancel, VARIANT_TRUE);
+
+    events_.completed.clear();
+    EXPECT_HRESULT_SUCCEEDED(InvokeWith(sink.Get(), DISPID_DOCUMENTCOMPLETE,
+                                        {DispatchArgument(frame), ReferenceTo(&address.value)}));
+    EXPECT_EQ(events_.completed,
+              (std::vector<RecordingEvents::Navigation>{{page_utf8, main_frame}}));
+  }
+
+  // New windows are refused without asking the core.
+  events_.before.clear();
+  VARIANT_BOOL cancel_window = VARIANT_FALSE;
+  IDispatch* new_window = nullptr;
+  VARIANT new_window_out;
+  VariantInit(&new_window_out);
+  new_window_out.vt = VT_BYREF | VT_DISPATCH;
+  new_window_out.ppdispVal = &new_window;
+  EXPECT_HRESULT_SUCCEEDED(
+      InvokeWith(sink.Get(), DISPID_NEWWINDOW2, {new_window_out, FlagReference(&cancel_window)}));
+  EXPECT_EQ(cancel_window, VARIANT_TRUE);
+  cancel_window = VARIANT_FALSE;
+  VARIANT flags;
+  VariantInit(&flags);
+  flags.vt = VT_I4;
+  TextVariant opener(L"http://127.0.0.1:8080/");
+  TextVariant target(L"http://127.0.0.1:8080/popup");
+  EXPECT_HRESULT_SUCCEEDED(InvokeWith(
+      sink.Get(), DISPID_NEWWINDOW3,
+      {new_window_out, FlagReference(&cancel_window), flags, opener.value, target.value}));
+  EXPECT_EQ(cancel_window, VARIANT_TRUE);
+  EXPECT_TRUE(events_.before.empty());
+
+  // Events short of their arguments are refused; others are let be.
+  TextVariant lone(page);
+  for (DISPID id : {DISPID_NAVIGATECOMPLETE2, DISPID_DOCUMENTCOMPLETE, DISPID_BEFORENAVIGATE2}) {
+    EXPECT_EQ(InvokeWith(sink.Get(), id, {lone.value}), E_INVALIDARG) << id;
+  }
+  EXPECT_EQ(InvokeWith(sink.Get(), DISPID_TITLECHANGE, {lone.value}), S_OK);
+}
+
+TEST_F(WebBrowserHostTest, DocumentsLookDialogLikeWithoutMenuBorderOrScrollBars) {
+  MakeHost();
+  const ComPtr<IDocHostUIHandler> handler = MainFrameHandler();
+  DOCHOSTUIINFO info{};
+  ASSERT_EQ(handler->GetHostInfo(&info), S_OK);
+  EXPECT_EQ(info.cbSize, sizeof(void*) == 8 ? 32u : 20u);
+  EXPECT_EQ(info.dwFlags, 0x0804000Du);
+  EXPECT_EQ(info.dwDoubleClick, static_cast<DWORD>(DOCHOSTUIDBLCLK_DEFAULT));
+  POINT where{5, 5};
+  EXPECT_EQ(handler->ShowContextMenu(0, &where, nullptr, nullptr), S_OK);
+}
+
+TEST_F(WebBrowserHostTest, AmbientDownloadControlFollowsSilence) {
+  for (bool silent : {true, false}) {
+    MakeHost(silent);
+    ComPtr<IDispatch> ambient;
+    ASSERT_HRESULT_SUCCEEDED(Site().As(&ambient));
+    DISPPARAMS none{};
+    VARIANT value;
+    VariantInit(&value);
+    ASSERT_EQ(ambient->Invoke(DISPID_AMBIENT_DLCONTROL, IID_NULL, 0, DISPATCH_PROPERTYGET, &none,
+                              &value, nullptr, nullptr),
+              S_OK);
+    ASSERT_EQ(value.vt, VT_I4);
+    const LONG wanted = DLCTL_DLIMAGES | DLCTL_VIDEOS | DLCTL_BGSOUNDS;
+    EXPECT_EQ(value.lVal, silent ? wanted | DLCTL_SILENT : wanted) << silent;
+    EXPECT_EQ(ambient->Invoke(12345 - 20000, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &value,
+                              nullptr, nullptr),
+              DISP_E_MEMBERNOTFOUND);
+    host_.reset();
+  }
+}
+
+TEST_F(WebBrowserHostTest, WindowExternalOnlyForDocumentsOfTheTrustedOrigin) {
+  MakeHost();
+  RecordingBridge bridge;
+  const struct {
+    std::string trusted;
+    std::wstring document;
+    bool offered;
+  } cases[] = {
+      {"http://127.0.0.1:8080", L"http://127.0.0.1:8080/game?x=1", true},
+      {"http://127.0.0.1:8080", L"HTTP://127.0.0.1:8080/", true},
+      {"http://LocalHost:80", L"http://localhost/page", true},
+      {"https://platform.example", L"https://platform.example:443/", true},
+      {"http://127.0.0.1:8080", L"http://127.0.0.1:8081/game", false},
+      {"http://127.0.0.1:8080", L"https://127.0.0.1:8080/game", false},
+      {"http://127.0.0.1:8080", L"http://127.0.0.2:8080/game", false},
+      {"http://127.0.0.1:8080", L"http://127.0.0.1:8080@evil.example/", false},
+      {"http://127.0.0.1:8080", L"about:blank", false},
+      {"http://127.0.0.1:8080", L"", false},
+      {"", L"http://127.0.0.1:8080/", false},
+      {"not an address", L"http://127.0.0.1:8080/", false},
+  };
+  for (const auto& c : cases) {
+    host_->SetBridge(&bridge, c.trusted);
+    CompleteMainFrameNavigation(c.document);
+    ComPtr<IDispatch> external;
+    const HRESULT result = MainFrameHandler()->GetExternal(&external);
+    EXPECT_EQ(result, c.offered ? S_OK : E_NOTIMPL) << Narrow(c.document);
+    EXPECT_EQ(external.Get() != nullptr, c.offered) << Narrow(c.document);
+  }
+  // Taken away from every document at once.
+  host_->SetBridge(&bridge, "http://127.0.0.1:8080");
+  CompleteMainFrameNavigation(L"http://127.0.0.1:8080/");
+  const ComPtr<IDispatch> held = External();
+  ASSERT_NE(held.Get(), nullptr);
+  host_->SetBridge(nullptr, {});
+  EXPECT_EQ(External().Get(), nullptr);
+  DISPID id = 0;
+  LPOLESTR name = const_cast<LPOLESTR>(L"JsCallClient");
+  EXPECT_HRESULT_FAILED(held->GetIDsOfNames(IID_NULL, &name, 1, 0, &id));
+  EXPECT_HRESULT_FAILED(InvokeWith(held.Get(), 100, {}));
+  EXPECT_TRUE(bridge.calls.empty());
+}
+
+TEST_F(WebBrowserHostTest, BridgeCallsReachTheCoreInCallOrderWithTheirTypes) {
+  MakeHost();
+  RecordingBridge bridge;
+  host_->SetBridge(&bridge, "http://127.0.0.1:8080");
+  CompleteMainFrameNavigation(L"http://127.0.0.1:8080/game");
+  const ComPtr<IDispatch> external = External();
+  ASSERT_NE(external.Get(), nullptr);
+
+  const struct {
+    const wchar_t* name;
+    HRESULT result;
+    DISPID id;
+  } names[] = {
+      {L"JsCallClient", S_OK, 100},
+      {L"getGsName", S_OK, 101},
+      {L"jscallclient", E_NOTIMPL, DISPID_UNKNOWN},
+      {L"", E_NOTIMPL, DISPID_UNKNOWN},
+  };
+  for (const auto& n : names) {
+    LPOLESTR name = const_cast<LPOLESTR>(n.name);
+    DISPID id = 0;
+    EXPECT_EQ(external->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_SYSTEM_DEFAULT, &id), n.result);
+    EXPECT_EQ(id, n.id);
+  }
+
+  using Type = ScriptValue::Type;
+  auto variant = [](VARTYPE type, LONG bits) {
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = type;
+    value.lVal = bits;
+    return value;
+  };
+  TextVariant one(L"1");
+  TextVariant four(L"4");
+  TextVariant extra(L"extra");
+  TextVariant chinese(L"\u4e2d\u6587");
+  VARIANT half;
+  VariantInit(&half);
+  half.vt = VT_R8;
+  half.dblVal = 1.5;
+  const int32_t half_low_bits = static_cast<int32_t>(half.lVal);
+  VARIANT true_value;
+  VariantInit(&true_value);
+  true_value.vt = VT_BOOL;
+  true_value.boolVal = VARIANT_TRUE;
+  VARIANT null_value;
+  VariantInit(&null_value);
+  null_value.vt = VT_NULL;
+  struct Expected {
+    Type type;
+    std::string text;
+    int32_t payload;
+  };
+  const struct {
+    const char* what;
+    std::vector<VARIANT> arguments;  // in call order
+    std::vector<Expected> expected;
+  } calls[] = {
+      {"no arguments", {}, {}},
+      {"the code as text", {one.value}, {{Type::kString, "1", 0}}},
+      {"the code as a 4-byte integer", {variant(VT_I4, 1)}, {{Type::kNumber, "", 1}}},
+      {"the code as an int", {variant(VT_INT, 1)}, {{Type::kInt, "", 1}}},
+      {"two arguments",
+       {one.value, variant(VT_I4, 7)},
+       {{Type::kString, "1", 0}, {Type::kNumber, "", 7}}},
+      {"three arguments",
+       {four.value, variant(VT_UINT, 5), extra.value},
+       {{Type::kString, "4", 0}, {Type::kInt, "", 5}, {Type::kString, "extra", 0}}},
+      {"a text by reference", {ReferenceTo(&chinese.value)}, {{Type::kString, "中文", 0}}},
+      {"a fraction, a truth and a null",
+       {half, true_value, null_value},
+       {{Type::kNumber, "", half_low_bits}, {Type::kOther, "", -1}, {Type::kOther, "", 0}}},
+  };
+  for (const auto& call : calls) {
+    bridge.calls.clear();
+    bridge.answer = kSFalse;
+    EXPECT_EQ(InvokeWith(external.Get(), 100, call.arguments), S_FALSE) << call.what;
+    ASSERT_EQ(bridge.calls.size(), 1u) << call.what;
+    EXPECT_EQ(bridge.calls[0].id, 100);
+    const std::vector<ScriptValue>& got = bridge.calls[0].arguments;
+    ASSERT_EQ(got.size(), call.expected.size()) << call.what;
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].type, call.expected[i].type) << call.what << " " << i;
+      EXPECT_EQ(got[i].text, call.expected[i].text) << call.what << " " << i;
+      EXPECT_EQ(got[i].payload, call.expected[i].payload) << call.what << " " << i;
+    }
+  }
+  // A property read acts as a call; a call without a parameter block has no arguments.
+  bridge.calls.clear();
+  bridge.answer = kSOk;
+  EXPECT_EQ(
+      external->Invoke(101, IID_NULL, 0, DISPATCH_PROPERTYGET, nullptr, nullptr, nullptr, nullptr),
+      S_OK);
+  ASSERT_EQ(bridge.calls.size(), 1u);
+  EXPECT_EQ(bridge.calls[0].id, 101);
+  EXPECT_TRUE(bridge.calls[0].arguments.empty());
+}
+
+TEST_F(WebBrowserHostTest, NothingAnswersForTheHostOnceItHasGone) {
+  MakeHost();
+  RecordingBridge bridge;
+  host_->SetBridge(&bridge, "http://127.0.0.1:8080");
+  CompleteMainFrameNavigation(L"http://127.0.0.1:8080/game");
+  const ComPtr<IDispatch> external = External();
+  ASSERT_NE(external.Get(), nullptr);
+  const ComPtr<IDispatch> sink = EventSink();
+  const ComPtr<IDocHostUIHandler> handler = MainFrameHandler();
+  const HWND window = host_->window();
+  host_.reset();
+
+  EXPECT_FALSE(IsWindow(window));
+  LPOLESTR name = const_cast<LPOLESTR>(L"JsCallClient");
+  DISPID id = 0;
+  EXPECT_HRESULT_FAILED(external->GetIDsOfNames(IID_NULL, &name, 1, 0, &id));
+  TextVariant one(L"1");
+  EXPECT_HRESULT_FAILED(InvokeWith(external.Get(), 100, {one.value}));
+  EXPECT_TRUE(bridge.calls.empty());
+  ComPtr<IDispatch> again;
+  EXPECT_EQ(handler->GetExternal(&again), E_NOTIMPL);
+  EXPECT_EQ(again.Get(), nullptr);
+  TextVariant page(L"http://127.0.0.1:8080/game");
+  VARIANT frame = DispatchArgument(sink.Get());
+  EXPECT_HRESULT_SUCCEEDED(
+      InvokeWith(sink.Get(), DISPID_DOCUMENTCOMPLETE, {frame, ReferenceTo(&page.value)}));
+  EXPECT_TRUE(events_.completed.empty());
+}
+
+TEST_F(WebBrowserHostTest, AViewWhosePageNeverArrivesGoesAtOnce) {
+  RecordingServer server(/*answers=*/false);
+  MakeHost();
+  host_->Navigate(server.Url("/slow"));
+  ASSERT_TRUE(PumpUntil([&] { return server.Saw("/slow"); }, 20s));
+  const HWND window = host_->window();
+  host_.reset();
+  EXPECT_FALSE(IsWindow(window));
+  PumpFor(200ms);
+  EXPECT_TRUE(events_.completed.empty());
+}
+
+TEST_F(WebBrowserHostTest, TheCoreMayLetGoOfTheViewFromInsideItsEvent) {
+  RecordingServer server(/*answers=*/true);
+  MakeHost();
+  const HWND window = host_->window();
+  events_.during_before = [this] { host_.reset(); };
+  events_.cancel_containing = "/leave";
+  WebBrowserHost* view = host_.get();
+  view->Navigate(server.Url("/leave"));
+  ASSERT_TRUE(PumpUntil([&] { return host_ == nullptr; }, 5s));
+  // The control was on the stack: it goes once the message loop runs.
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(window); }, 5s));
+  EXPECT_EQ(events_.before.size(), 1u);
+}
+
+}  // namespace
+}  // namespace launcher::platform::win32_backend
