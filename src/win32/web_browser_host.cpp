@@ -113,12 +113,16 @@ bool WebBrowserHost::Embed() {
     events_point_.Reset();
     return false;
   }
+  right_button_.emplace(window_, [this](bool pressed, Point screen, bool shift) {
+    return events_.OnPageRightButton(pressed, screen, shift);
+  });
   return true;
 }
 
 WebBrowserHost::~WebBrowserHost() {
   if (bridge_) bridge_->CutOff();
   bridge_.Reset();
+  right_button_.reset();
   LetGoOfMainDocument();
   link_->container = nullptr;
   std::function<void()> release = [object = object_, in_place = in_place_, point = events_point_,

@@ -7,12 +7,14 @@
 #include <wrl/client.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/web_view.h"
 #include "win32/browser_container.h"
 #include "win32/browser_site.h"
+#include "win32/right_button_hook.h"
 #include "win32/script_bridge_dispatch.h"
 
 namespace launcher::platform::win32_backend {
@@ -21,10 +23,11 @@ namespace launcher::platform::win32_backend {
 // of our own. Needs COM on the calling thread and a message loop to deliver the control's
 // events.
 //
-// Teardown: the bridge stops answering, the main document lets go of our UI handler, then the
-// event subscription is withdrawn and the control closed and released. When the core lets go
-// of the view from inside one of its events or bridge calls, the control is still on the stack
-// then: the last two steps wait for the thread's message loop.
+// Teardown: the bridge stops answering, the right button is no longer watched, the main
+// document lets go of our UI handler, then the event subscription is withdrawn and the control
+// closed and released. When the core lets go of the view from inside one of its events or bridge
+// calls, the control is still on the stack then: the last two steps wait for the thread's message
+// loop.
 class WebBrowserHost final : public WebView, private BrowserContainer {
  public:
   // Null when the control cannot be made or placed.
@@ -76,6 +79,7 @@ class WebBrowserHost final : public WebView, private BrowserContainer {
   std::wstring main_document_url_;
   Microsoft::WRL::ComPtr<ScriptBridgeDispatch> bridge_;
   std::wstring trusted_origin_;
+  std::optional<RightButtonHook> right_button_;
 };
 
 }  // namespace launcher::platform::win32_backend

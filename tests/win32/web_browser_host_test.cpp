@@ -3,15 +3,17 @@
 // goes out), but no document is ever made. What needs a document is driven through the real
 // COM objects the host gives the control: its site, which is also its event sink, the UI
 // handler the site hands out, and the window.external object that handler hands out.
+#include <gtest/gtest.h>
+// Winsock before anything that brings windows.h.
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
 #include <exdisp.h>
 #include <exdispid.h>
-#include <gtest/gtest.h>
 #include <mshtmdid.h>
 #include <mshtmhst.h>
 #include <windows.h>
-#include <winsock2.h>
 #include <wrl/client.h>
-#include <ws2tcpip.h>
 
 #include <algorithm>
 #include <chrono>
@@ -135,7 +137,31 @@ class RecordingEvents : public WebViewEvents {
   void OnDocumentComplete(const std::string& url, bool main_frame) override {
     completed.push_back({url, main_frame});
   }
+
+  struct RightButton {
+    bool pressed;
+    Point screen;
+    bool shift;
+    friend bool operator==(const RightButton&, const RightButton&) = default;
+  };
+  std::vector<RightButton> right_buttons;
+  bool keep_right_button = false;
+
+  bool OnPageRightButton(bool pressed, Point screen, bool shift) override {
+    right_buttons.push_back({pressed, screen, shift});
+    return keep_right_button;
+  }
 };
+
+// A window that notes the right-button messages it receives: inside the control, it stands
+// for the engine's page window.
+LRESULT CALLBACK NotingWindowProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+  if (message == WM_RBUTTONDOWN || message == WM_RBUTTONUP) {
+    reinterpret_cast<std::vector<UINT>*>(GetWindowLongPtrW(window, GWLP_USERDATA))
+        ->push_back(message);
+  }
+  return DefWindowProcW(window, message, w, l);
+}
 
 // Stands for the core's window.external dispatcher.
 class RecordingBridge : public ScriptBridge {
@@ -653,6 +679,51 @@ TEST_F(WebBrowserHostTest, TheCoreMayLetGoOfTheViewFromInsideItsEvent) {
   // The control was on the stack: it goes once the message loop runs.
   EXPECT_TRUE(PumpUntil([&] { return !IsWindow(window); }, 5s));
   EXPECT_EQ(events_.before.size(), 1u);
+}
+
+TEST_F(WebBrowserHostTest, TheRightButtonOverThePageIsOfferedToTheOwnerFirst) {
+  MakeHost();
+  WNDCLASSW window_class{};
+  window_class.lpfnWndProc = NotingWindowProcedure;
+  window_class.hInstance = GetModuleHandleW(nullptr);
+  window_class.lpszClassName = L"WebBrowserHostTestPage";
+  RegisterClassW(&window_class);
+  std::vector<UINT> page_saw;
+  std::vector<UINT> parent_saw;
+  const HWND page = CreateWindowExW(0, window_class.lpszClassName, L"", WS_CHILD | WS_VISIBLE, 0, 0,
+                                    100, 100, host_->window(), nullptr, nullptr, nullptr);
+  const HWND beside = CreateWindowExW(0, window_class.lpszClassName, L"", WS_CHILD | WS_VISIBLE,
+                                      400, 300, 50, 50, parent_, nullptr, nullptr, nullptr);
+  SetWindowLongPtrW(page, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&page_saw));
+  SetWindowLongPtrW(beside, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&parent_saw));
+  POINT screen{7, 9};
+  ClientToScreen(page, &screen);
+
+  const struct {
+    UINT message;
+    WPARAM keys;
+    bool kept;
+    RecordingEvents::RightButton reported;
+  } cases[] = {
+      {WM_RBUTTONDOWN, MK_RBUTTON | MK_SHIFT, false, {true, {screen.x, screen.y}, true}},
+      {WM_RBUTTONUP, 0, false, {false, {screen.x, screen.y}, false}},
+      {WM_RBUTTONDOWN, MK_RBUTTON, true, {true, {screen.x, screen.y}, false}},
+  };
+  for (const auto& c : cases) {
+    events_.right_buttons.clear();
+    page_saw.clear();
+    events_.keep_right_button = c.kept;
+    PostMessageW(page, c.message, c.keys, MAKELPARAM(7, 9));
+    PumpFor(100ms);
+    EXPECT_EQ(events_.right_buttons, std::vector<RecordingEvents::RightButton>{c.reported});
+    EXPECT_EQ(page_saw, c.kept ? std::vector<UINT>{} : std::vector<UINT>{c.message});
+  }
+  // Outside the view the owner's windows have the button to themselves.
+  events_.right_buttons.clear();
+  PostMessageW(beside, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(1, 1));
+  PumpFor(100ms);
+  EXPECT_TRUE(events_.right_buttons.empty());
+  EXPECT_EQ(parent_saw, std::vector<UINT>{WM_RBUTTONDOWN});
 }
 
 }  // namespace
