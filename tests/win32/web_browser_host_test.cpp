@@ -260,8 +260,9 @@ class WebBrowserHostTest : public ::testing::Test {
  protected:
   static constexpr Rect kBounds{10, 20, 330, 260};
 
-  void SetUp() override {
-    ASSERT_TRUE(apartment_.usable());
+  // One parent for the suite: Wine on a display without a window manager takes seconds to
+  // destroy a top-level window.
+  static void SetUpTestSuite() {
     WNDCLASSW window_class{};
     window_class.lpfnWndProc = DefWindowProcW;
     window_class.hInstance = GetModuleHandleW(nullptr);
@@ -270,12 +271,14 @@ class WebBrowserHostTest : public ::testing::Test {
     parent_ = CreateWindowExW(0, window_class.lpszClassName, L"parent",
                               WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0, 640, 480,
                               nullptr, nullptr, window_class.hInstance, nullptr);
+  }
+  static void TearDownTestSuite() { DestroyWindow(parent_); }
+
+  void SetUp() override {
+    ASSERT_TRUE(apartment_.usable());
     ASSERT_NE(parent_, nullptr);
   }
-  void TearDown() override {
-    host_.reset();
-    DestroyWindow(parent_);
-  }
+  void TearDown() override { host_.reset(); }
 
   void MakeHost(bool silent = true) {
     host_ =
@@ -313,8 +316,8 @@ class WebBrowserHostTest : public ::testing::Test {
     return external;
   }
 
+  static inline HWND parent_ = nullptr;
   ComApartment apartment_;
-  HWND parent_ = nullptr;
   RecordingEvents events_;
   std::unique_ptr<WebBrowserHost> host_;
 };
@@ -724,6 +727,7 @@ TEST_F(WebBrowserHostTest, TheRightButtonOverThePageIsOfferedToTheOwnerFirst) {
   PumpFor(100ms);
   EXPECT_TRUE(events_.right_buttons.empty());
   EXPECT_EQ(parent_saw, std::vector<UINT>{WM_RBUTTONDOWN});
+  DestroyWindow(beside);
 }
 
 }  // namespace
