@@ -1,12 +1,13 @@
 // WinInet against the real demo platform on loopback, and against a server that never answers.
 #include <gtest/gtest.h>
+// Winsock before anything that brings windows.h.
 #include <winsock2.h>
-#include <ws2tcpip.h>
 
 #include <chrono>
 #include <string>
 #include <vector>
 
+#include "loopback_server.h"
 #include "support/temp_dir.h"
 #include "win32/wininet_http_client.h"
 #include "win32_test_support.h"
@@ -15,6 +16,7 @@ namespace launcher::platform::win32_backend {
 namespace {
 
 using launcher::testing::DemoPlatformUrl;
+using launcher::testing::LoopbackServer;
 
 // Collects one response; can be told to refuse the status or the body.
 class RecordingSink : public HttpBodySink {
@@ -34,36 +36,6 @@ class RecordingSink : public HttpBodySink {
     body.append(bytes.begin(), bytes.end());
     return accept_body;
   }
-};
-
-// A loopback port whose connections the kernel accepts while nobody ever answers them.
-class SilentServer {
- public:
-  SilentServer() {
-    WSADATA data;
-    WSAStartup(MAKEWORD(2, 2), &data);
-    socket_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(socket_, 8);
-    int size = sizeof address;
-    getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size);
-    port_ = ntohs(address.sin_port);
-  }
-  ~SilentServer() {
-    closesocket(socket_);
-    WSACleanup();
-  }
-  SilentServer(const SilentServer&) = delete;
-  SilentServer& operator=(const SilentServer&) = delete;
-
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/version.txt"; }
-
- private:
-  SOCKET socket_ = INVALID_SOCKET;
-  int port_ = 0;
 };
 
 HttpResult Get(HttpClient& client, const std::string& url, RecordingSink& sink,
@@ -122,8 +94,8 @@ TEST(WinInetHttpClient, ReportsTransportErrors) {
   // A port that was just free: nothing listens there.
   std::string closed_url;
   {
-    SilentServer server;
-    closed_url = server.url();
+    LoopbackServer server(/*answers=*/false);
+    closed_url = server.Url("/version.txt");
   }
   WinInetHttpClient client(
       HttpTimeouts{std::chrono::milliseconds(2000), std::chrono::milliseconds(2000)});
@@ -139,12 +111,12 @@ TEST(WinInetHttpClient, ReportsTransportErrors) {
 }
 
 TEST(WinInetHttpClient, GivesUpOnAServerThatNeverAnswers) {
-  SilentServer server;
+  LoopbackServer server(/*answers=*/false);
   WinInetHttpClient client(
       HttpTimeouts{std::chrono::milliseconds(1000), std::chrono::milliseconds(1000)});
   for (bool reload : {false, true}) {
     RecordingSink sink;
-    const HttpResult result = Get(client, server.url(), sink, reload);
+    const HttpResult result = Get(client, server.Url("/version.txt"), sink, reload);
     EXPECT_EQ(result.outcome, HttpResult::Outcome::kTransportError);
     EXPECT_EQ(sink.begins, 0);
   }

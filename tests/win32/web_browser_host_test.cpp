@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 // Winsock before anything that brings windows.h.
 #include <winsock2.h>
-#include <ws2tcpip.h>
 
 #include <exdisp.h>
 #include <exdispid.h>
@@ -19,12 +18,11 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "loopback_server.h"
 #include "platform/web_view.h"
 #include "win32/com_apartment.h"
 #include "win32/web_browser_host.h"
@@ -33,85 +31,9 @@
 namespace launcher::platform::win32_backend {
 namespace {
 
+using launcher::testing::LoopbackServer;
 using Microsoft::WRL::ComPtr;
 using namespace std::chrono_literals;
-
-// A loopback HTTP server that notes the request line of every request. An answering one
-// replies 404 at once; a silent one keeps each connection open without a word.
-class RecordingServer {
- public:
-  explicit RecordingServer(bool answers) : answers_(answers) {
-    WSADATA data;
-    WSAStartup(MAKEWORD(2, 2), &data);
-    listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(listener_, 8);
-    int size = sizeof address;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
-    port_ = ntohs(address.sin_port);
-    thread_ = std::thread([this] { Serve(); });
-  }
-  ~RecordingServer() {
-    closesocket(listener_);
-    thread_.join();
-    for (SOCKET held : held_) closesocket(held);
-    WSACleanup();
-  }
-  RecordingServer(const RecordingServer&) = delete;
-  RecordingServer& operator=(const RecordingServer&) = delete;
-
-  std::string Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
-  }
-  std::vector<std::string> requests() const {
-    std::lock_guard lock(mutex_);
-    return requests_;
-  }
-  bool Saw(const std::string& path) const {
-    const std::vector<std::string> seen = requests();
-    return std::any_of(seen.begin(), seen.end(), [&](const std::string& line) {
-      return line.rfind("GET " + path + " ", 0) == 0;
-    });
-  }
-
- private:
-  void Serve() {
-    for (;;) {
-      const SOCKET connection = accept(listener_, nullptr, nullptr);
-      if (connection == INVALID_SOCKET) return;
-      std::string head;
-      char buffer[1024];
-      while (head.find("\r\n\r\n") == std::string::npos) {
-        const int received = recv(connection, buffer, sizeof buffer, 0);
-        if (received <= 0) break;
-        head.append(buffer, received);
-      }
-      {
-        std::lock_guard lock(mutex_);
-        requests_.push_back(head.substr(0, head.find("\r\n")));
-      }
-      if (!answers_) {
-        held_.push_back(connection);
-        continue;
-      }
-      const char reply[] =
-          "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-      send(connection, reply, sizeof reply - 1, 0);
-      closesocket(connection);
-    }
-  }
-
-  const bool answers_;
-  SOCKET listener_ = INVALID_SOCKET;
-  int port_ = 0;
-  std::thread thread_;
-  std::vector<SOCKET> held_;
-  mutable std::mutex mutex_;
-  std::vector<std::string> requests_;
-};
 
 // Stands for the core's browser host.
 class RecordingEvents : public WebViewEvents {
@@ -152,6 +74,16 @@ class RecordingEvents : public WebViewEvents {
     return keep_right_button;
   }
 };
+
+// A registered window class of this program with the procedure.
+const wchar_t* WindowClass(const wchar_t* name, WNDPROC procedure) {
+  WNDCLASSW window_class{};
+  window_class.lpfnWndProc = procedure;
+  window_class.hInstance = GetModuleHandleW(nullptr);
+  window_class.lpszClassName = name;
+  RegisterClassW(&window_class);
+  return name;
+}
 
 // A window that notes the right-button messages it receives: inside the control, it stands
 // for the engine's page window.
@@ -212,35 +144,34 @@ RECT PlacementInParent(HWND window) {
 }
 
 // Variants as the control passes an event's arguments.
-VARIANT DispatchArgument(IDispatch* value) {
+VARIANT Typed(VARTYPE type) {
   VARIANT variant;
   VariantInit(&variant);
-  variant.vt = VT_DISPATCH;
+  variant.vt = type;
+  return variant;
+}
+
+VARIANT DispatchArgument(IDispatch* value) {
+  VARIANT variant = Typed(VT_DISPATCH);
   variant.pdispVal = value;
   return variant;
 }
 
 VARIANT ReferenceTo(VARIANT* value) {
-  VARIANT variant;
-  VariantInit(&variant);
-  variant.vt = VT_BYREF | VT_VARIANT;
+  VARIANT variant = Typed(VT_BYREF | VT_VARIANT);
   variant.pvarVal = value;
   return variant;
 }
 
 VARIANT FlagReference(VARIANT_BOOL* flag) {
-  VARIANT variant;
-  VariantInit(&variant);
-  variant.vt = VT_BYREF | VT_BOOL;
+  VARIANT variant = Typed(VT_BYREF | VT_BOOL);
   variant.pboolVal = flag;
   return variant;
 }
 
 // An owned BSTR variant.
 struct TextVariant {
-  explicit TextVariant(const std::wstring& text) {
-    VariantInit(&value);
-    value.vt = VT_BSTR;
+  explicit TextVariant(const std::wstring& text) : value(Typed(VT_BSTR)) {
     value.bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
   }
   ~TextVariant() { VariantClear(&value); }
@@ -263,14 +194,9 @@ class WebBrowserHostTest : public ::testing::Test {
   // One parent for the suite: Wine on a display without a window manager takes seconds to
   // destroy a top-level window.
   static void SetUpTestSuite() {
-    WNDCLASSW window_class{};
-    window_class.lpfnWndProc = DefWindowProcW;
-    window_class.hInstance = GetModuleHandleW(nullptr);
-    window_class.lpszClassName = L"WebBrowserHostTestParent";
-    RegisterClassW(&window_class);
-    parent_ = CreateWindowExW(0, window_class.lpszClassName, L"parent",
-                              WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0, 640, 480,
-                              nullptr, nullptr, window_class.hInstance, nullptr);
+    parent_ = CreateWindowExW(0, WindowClass(L"WebBrowserHostTestParent", DefWindowProcW),
+                              L"parent", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0,
+                              640, 480, nullptr, nullptr, nullptr, nullptr);
   }
   static void TearDownTestSuite() { DestroyWindow(parent_); }
 
@@ -376,7 +302,7 @@ TEST_F(WebBrowserHostTest, BoundsPlaceTheControlAndRedrawOffHidesIt) {
 }
 
 TEST_F(WebBrowserHostTest, ACancelledNavigationNeverReachesTheServerAndAnotherDoes) {
-  RecordingServer server(/*answers=*/true);
+  LoopbackServer server(/*answers=*/true);
   MakeHost();
   events_.cancel_containing = "/cancelled";
   host_->Navigate(server.Url("/cancelled"));
@@ -405,8 +331,7 @@ TEST_F(WebBrowserHostTest, EventsReachTheCoreWithTheirFrame) {
   for (IWebBrowser2* frame : {host_->control(), other->control()}) {
     const bool main_frame = frame == host_->control();
     TextVariant address(page);
-    VARIANT empty;
-    VariantInit(&empty);
+    VARIANT empty = Typed(VT_EMPTY);
     VARIANT_BOOL cancel = VARIANT_FALSE;
     events_.before.clear();
     EXPECT_HRESULT_SUCCEEDED(InvokeWith(
@@ -427,17 +352,13 @@ TEST_F(WebBrowserHostTest, EventsReachTheCoreWithTheirFrame) {
   events_.before.clear();
   VARIANT_BOOL cancel_window = VARIANT_FALSE;
   IDispatch* new_window = nullptr;
-  VARIANT new_window_out;
-  VariantInit(&new_window_out);
-  new_window_out.vt = VT_BYREF | VT_DISPATCH;
+  VARIANT new_window_out = Typed(VT_BYREF | VT_DISPATCH);
   new_window_out.ppdispVal = &new_window;
   EXPECT_HRESULT_SUCCEEDED(
       InvokeWith(sink.Get(), DISPID_NEWWINDOW2, {new_window_out, FlagReference(&cancel_window)}));
   EXPECT_EQ(cancel_window, VARIANT_TRUE);
   cancel_window = VARIANT_FALSE;
-  VARIANT flags;
-  VariantInit(&flags);
-  flags.vt = VT_I4;
+  const VARIANT flags = Typed(VT_I4);
   TextVariant opener(L"http://127.0.0.1:8080/");
   TextVariant target(L"http://127.0.0.1:8080/popup");
   EXPECT_HRESULT_SUCCEEDED(InvokeWith(
@@ -557,9 +478,7 @@ TEST_F(WebBrowserHostTest, BridgeCallsReachTheCoreInCallOrderWithTheirTypes) {
 
   using Type = ScriptValue::Type;
   auto variant = [](VARTYPE type, LONG bits) {
-    VARIANT value;
-    VariantInit(&value);
-    value.vt = type;
+    VARIANT value = Typed(type);
     value.lVal = bits;
     return value;
   };
@@ -567,18 +486,12 @@ TEST_F(WebBrowserHostTest, BridgeCallsReachTheCoreInCallOrderWithTheirTypes) {
   TextVariant four(L"4");
   TextVariant extra(L"extra");
   TextVariant chinese(L"\u4e2d\u6587");
-  VARIANT half;
-  VariantInit(&half);
-  half.vt = VT_R8;
+  VARIANT half = Typed(VT_R8);
   half.dblVal = 1.5;
   const int32_t half_low_bits = static_cast<int32_t>(half.lVal);
-  VARIANT true_value;
-  VariantInit(&true_value);
-  true_value.vt = VT_BOOL;
+  VARIANT true_value = Typed(VT_BOOL);
   true_value.boolVal = VARIANT_TRUE;
-  VARIANT null_value;
-  VariantInit(&null_value);
-  null_value.vt = VT_NULL;
+  const VARIANT null_value = Typed(VT_NULL);
   struct Expected {
     Type type;
     std::string text;
@@ -659,7 +572,7 @@ TEST_F(WebBrowserHostTest, NothingAnswersForTheHostOnceItHasGone) {
 }
 
 TEST_F(WebBrowserHostTest, AViewWhosePageNeverArrivesGoesAtOnce) {
-  RecordingServer server(/*answers=*/false);
+  LoopbackServer server(/*answers=*/false);
   MakeHost();
   host_->Navigate(server.Url("/slow"));
   ASSERT_TRUE(PumpUntil([&] { return server.Saw("/slow"); }, 20s));
@@ -671,7 +584,7 @@ TEST_F(WebBrowserHostTest, AViewWhosePageNeverArrivesGoesAtOnce) {
 }
 
 TEST_F(WebBrowserHostTest, TheCoreMayLetGoOfTheViewFromInsideItsEvent) {
-  RecordingServer server(/*answers=*/true);
+  LoopbackServer server(/*answers=*/true);
   MakeHost();
   const HWND window = host_->window();
   events_.during_before = [this] { host_.reset(); };
@@ -686,17 +599,13 @@ TEST_F(WebBrowserHostTest, TheCoreMayLetGoOfTheViewFromInsideItsEvent) {
 
 TEST_F(WebBrowserHostTest, TheRightButtonOverThePageIsOfferedToTheOwnerFirst) {
   MakeHost();
-  WNDCLASSW window_class{};
-  window_class.lpfnWndProc = NotingWindowProcedure;
-  window_class.hInstance = GetModuleHandleW(nullptr);
-  window_class.lpszClassName = L"WebBrowserHostTestPage";
-  RegisterClassW(&window_class);
+  const wchar_t* noting = WindowClass(L"WebBrowserHostTestNoting", NotingWindowProcedure);
   std::vector<UINT> page_saw;
   std::vector<UINT> parent_saw;
-  const HWND page = CreateWindowExW(0, window_class.lpszClassName, L"", WS_CHILD | WS_VISIBLE, 0, 0,
-                                    100, 100, host_->window(), nullptr, nullptr, nullptr);
-  const HWND beside = CreateWindowExW(0, window_class.lpszClassName, L"", WS_CHILD | WS_VISIBLE,
-                                      400, 300, 50, 50, parent_, nullptr, nullptr, nullptr);
+  const HWND page = CreateWindowExW(0, noting, L"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100,
+                                    host_->window(), nullptr, nullptr, nullptr);
+  const HWND beside = CreateWindowExW(0, noting, L"", WS_CHILD | WS_VISIBLE, 400, 300, 50, 50,
+                                      parent_, nullptr, nullptr, nullptr);
   SetWindowLongPtrW(page, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&page_saw));
   SetWindowLongPtrW(beside, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&parent_saw));
   POINT screen{7, 9};
