@@ -241,6 +241,21 @@ class WebBrowserHostTest : public ::testing::Test {
     MainFrameHandler()->GetExternal(&external);
     return external;
   }
+  // window.external of a page of the trusted origin, with the bridge behind it.
+  ComPtr<IDispatch> TrustedPageExternal(RecordingBridge& bridge) {
+    host_->SetBridge(&bridge, "http://127.0.0.1:8080");
+    CompleteMainFrameNavigation(L"http://127.0.0.1:8080/game");
+    return External();
+  }
+  // A window.external that a page still holds answers errors without calling the core.
+  static void ExpectCutOff(IDispatch* external, const RecordingBridge& bridge) {
+    LPOLESTR name = const_cast<LPOLESTR>(L"JsCallClient");
+    DISPID id = 0;
+    EXPECT_HRESULT_FAILED(external->GetIDsOfNames(IID_NULL, &name, 1, 0, &id));
+    TextVariant one(L"1");
+    EXPECT_HRESULT_FAILED(InvokeWith(external, 100, {one.value}));
+    EXPECT_TRUE(bridge.calls.empty());
+  }
 
   static inline HWND parent_ = nullptr;
   ComApartment apartment_;
@@ -438,25 +453,17 @@ TEST_F(WebBrowserHostTest, WindowExternalOnlyForDocumentsOfTheTrustedOrigin) {
     EXPECT_EQ(external.Get() != nullptr, c.offered) << Narrow(c.document);
   }
   // Taken away from every document at once.
-  host_->SetBridge(&bridge, "http://127.0.0.1:8080");
-  CompleteMainFrameNavigation(L"http://127.0.0.1:8080/");
-  const ComPtr<IDispatch> held = External();
+  const ComPtr<IDispatch> held = TrustedPageExternal(bridge);
   ASSERT_NE(held.Get(), nullptr);
   host_->SetBridge(nullptr, {});
   EXPECT_EQ(External().Get(), nullptr);
-  DISPID id = 0;
-  LPOLESTR name = const_cast<LPOLESTR>(L"JsCallClient");
-  EXPECT_HRESULT_FAILED(held->GetIDsOfNames(IID_NULL, &name, 1, 0, &id));
-  EXPECT_HRESULT_FAILED(InvokeWith(held.Get(), 100, {}));
-  EXPECT_TRUE(bridge.calls.empty());
+  ExpectCutOff(held.Get(), bridge);
 }
 
 TEST_F(WebBrowserHostTest, BridgeCallsReachTheCoreInCallOrderWithTheirTypes) {
   MakeHost();
   RecordingBridge bridge;
-  host_->SetBridge(&bridge, "http://127.0.0.1:8080");
-  CompleteMainFrameNavigation(L"http://127.0.0.1:8080/game");
-  const ComPtr<IDispatch> external = External();
+  const ComPtr<IDispatch> external = TrustedPageExternal(bridge);
   ASSERT_NE(external.Get(), nullptr);
 
   const struct {
@@ -545,9 +552,7 @@ TEST_F(WebBrowserHostTest, BridgeCallsReachTheCoreInCallOrderWithTheirTypes) {
 TEST_F(WebBrowserHostTest, NothingAnswersForTheHostOnceItHasGone) {
   MakeHost();
   RecordingBridge bridge;
-  host_->SetBridge(&bridge, "http://127.0.0.1:8080");
-  CompleteMainFrameNavigation(L"http://127.0.0.1:8080/game");
-  const ComPtr<IDispatch> external = External();
+  const ComPtr<IDispatch> external = TrustedPageExternal(bridge);
   ASSERT_NE(external.Get(), nullptr);
   const ComPtr<IDispatch> sink = EventSink();
   const ComPtr<IDocHostUIHandler> handler = MainFrameHandler();
@@ -555,12 +560,7 @@ TEST_F(WebBrowserHostTest, NothingAnswersForTheHostOnceItHasGone) {
   host_.reset();
 
   EXPECT_FALSE(IsWindow(window));
-  LPOLESTR name = const_cast<LPOLESTR>(L"JsCallClient");
-  DISPID id = 0;
-  EXPECT_HRESULT_FAILED(external->GetIDsOfNames(IID_NULL, &name, 1, 0, &id));
-  TextVariant one(L"1");
-  EXPECT_HRESULT_FAILED(InvokeWith(external.Get(), 100, {one.value}));
-  EXPECT_TRUE(bridge.calls.empty());
+  ExpectCutOff(external.Get(), bridge);
   ComPtr<IDispatch> again;
   EXPECT_EQ(handler->GetExternal(&again), E_NOTIMPL);
   EXPECT_EQ(again.Get(), nullptr);
