@@ -223,9 +223,13 @@ void WebBrowserHost::CallPageFunction(const std::string& function,
   SysFreeString(exception.bstrHelpFile);
 }
 
+// The control's own activation puts the keyboard in its document; a control that leaves the
+// focus outside (Wine's does) gets it on its window.
 void WebBrowserHost::Focus() {
   RECT placement = Placement();
   object_->DoVerb(OLEIVERB_UIACTIVATE, nullptr, site_.Get(), 0, parent_, &placement);
+  const HWND focus = GetFocus();
+  if (focus != window_ && !IsChild(window_, focus)) SetFocus(window_);
 }
 
 bool WebBrowserHost::IsMainFrame(IDispatch* frame) const {

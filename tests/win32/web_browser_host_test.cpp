@@ -291,7 +291,7 @@ TEST_F(WebBrowserHostTest, IsActivatedInPlaceInItsParentAndAsksForTheNewestEngin
   host_->CallPageFunction("isReady", {});
 }
 
-TEST_F(WebBrowserHostTest, BoundsPlaceTheControlAndRedrawOffHidesIt) {
+TEST_F(WebBrowserHostTest, BoundsPlaceTheControlRedrawOffHidesItAndFocusGoesIn) {
   MakeHost();
   const struct {
     Rect bounds;
@@ -314,6 +314,11 @@ TEST_F(WebBrowserHostTest, BoundsPlaceTheControlAndRedrawOffHidesIt) {
   EXPECT_FALSE(IsWindowVisible(host_->window()));
   host_->SetRedraw(true);
   EXPECT_TRUE(IsWindowVisible(host_->window()));
+
+  SetFocus(parent_);
+  host_->Focus();
+  const HWND focus = GetFocus();
+  EXPECT_TRUE(focus == host_->window() || IsChild(host_->window(), focus));
 }
 
 TEST_F(WebBrowserHostTest, ACancelledNavigationNeverReachesTheServerAndAnotherDoes) {
