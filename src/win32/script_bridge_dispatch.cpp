@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "win32/variant_values.h"
 #include "win32/wide_text.h"
@@ -57,8 +58,7 @@ ScriptValue::Type TypeOf(VARTYPE type) {
   }
 }
 
-}  // namespace
-
+// A script argument as the core reads it; by-reference variants are followed.
 ScriptValue ScriptValueOf(const VARIANT& given) {
   const VARIANT& value = Referenced(given);
   ScriptValue result;
@@ -73,6 +73,7 @@ ScriptValue ScriptValueOf(const VARIANT& given) {
   return result;
 }
 
+// The positional arguments of a call in call order (COM hands them last first).
 std::vector<ScriptValue> CallArguments(const DISPPARAMS* parameters) {
   std::vector<ScriptValue> arguments;
   if (parameters == nullptr || parameters->rgvarg == nullptr) return arguments;
@@ -82,6 +83,8 @@ std::vector<ScriptValue> CallArguments(const DISPPARAMS* parameters) {
   }
   return arguments;
 }
+
+}  // namespace
 
 ScriptBridgeDispatch::ScriptBridgeDispatch(std::shared_ptr<ContainerLink> link,
                                            ScriptBridge& bridge)

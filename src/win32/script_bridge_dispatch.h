@@ -3,18 +3,12 @@
 #include <oaidl.h>
 
 #include <memory>
-#include <vector>
 
 #include "platform/web_view.h"
 #include "win32/browser_container.h"
 #include "win32/com_object.h"
 
 namespace launcher::platform::win32_backend {
-
-// A script argument as the core reads it; by-reference variants are followed.
-ScriptValue ScriptValueOf(const VARIANT& value);
-// The positional arguments of a call in call order (COM hands them last first).
-std::vector<ScriptValue> CallArguments(const DISPPARAMS* parameters);
 
 // window.external: page script's calls reach the core's ScriptBridge, until the host cuts it
 // off. A page may keep the object long after; from then on every call answers an error.
