@@ -111,8 +111,11 @@ class RecordingBridge : public ScriptBridge {
     if (name == "getGsName") return 101;
     return std::nullopt;
   }
+  std::function<void()> during_invoke;
+
   long Invoke(int dispatch_id, const std::vector<ScriptValue>& arguments) override {
     calls.push_back({dispatch_id, arguments});
+    if (during_invoke) during_invoke();
     return answer;
   }
 };
@@ -588,18 +591,32 @@ TEST_F(WebBrowserHostTest, AViewWhosePageNeverArrivesGoesAtOnce) {
   EXPECT_TRUE(events_.completed.empty());
 }
 
-TEST_F(WebBrowserHostTest, TheCoreMayLetGoOfTheViewFromInsideItsEvent) {
+// The control, or the page's script, is still on the stack then: the control goes once the
+// message loop runs.
+TEST_F(WebBrowserHostTest, TheCoreMayLetGoOfTheViewFromInsideItsEventsAndBridgeCalls) {
   LoopbackServer server(/*answers=*/true);
-  MakeHost();
-  const HWND window = host_->window();
-  events_.during_before = [this] { host_.reset(); };
-  events_.cancel_containing = "/leave";
-  WebBrowserHost* view = host_.get();
-  view->Navigate(server.Url("/leave"));
-  ASSERT_TRUE(PumpUntil([&] { return host_ == nullptr; }, 5s));
-  // The control was on the stack: it goes once the message loop runs.
-  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(window); }, 5s));
-  EXPECT_EQ(events_.before.size(), 1u);
+  RecordingBridge bridge;
+  const std::function<void()> ways[] = {
+      [&] {
+        events_.during_before = [this] { host_.reset(); };
+        WebBrowserHost* view = host_.get();
+        view->Navigate(server.Url("/leave"));
+      },
+      [&] {
+        bridge.during_invoke = [this] { host_.reset(); };
+        const ComPtr<IDispatch> external = TrustedPageExternal(bridge);
+        EXPECT_EQ(InvokeWith(external.Get(), 100, {}), S_OK);
+      },
+  };
+  for (const auto& let_go : ways) {
+    MakeHost();
+    const HWND window = host_->window();
+    let_go();
+    EXPECT_EQ(host_, nullptr);
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(window); }, 5s));
+    events_.during_before = nullptr;
+  }
 }
 
 TEST_F(WebBrowserHostTest, TheRightButtonOverThePageIsOfferedToTheOwnerFirst) {
