@@ -67,6 +67,13 @@ void ReleaseWhenIdle(PendingRelease release) {
   SetTimer(nullptr, 0, 0, RunPendingReleases);
 }
 
+// The control needs OLE on its thread, not COM alone: pages take drops and use the clipboard
+// through it. Kept for the life of the user-interface thread.
+void UseOleOnThisThread() {
+  static bool initialised = false;
+  if (!initialised) initialised = SUCCEEDED(OleInitialize(nullptr));
+}
+
 BSTR AllocateBstr(const std::wstring& text) {
   return SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
 }
@@ -76,6 +83,7 @@ BSTR AllocateBstr(const std::wstring& text) {
 std::unique_ptr<WebBrowserHost> WebBrowserHost::Create(HWND parent, const WebViewSpec& spec,
                                                        WebViewEvents& events) {
   UseNewestBrowserEngine();
+  UseOleOnThisThread();
   std::unique_ptr<WebBrowserHost> host(new WebBrowserHost(parent, spec, events));
   if (!host->Embed()) return nullptr;
   return host;

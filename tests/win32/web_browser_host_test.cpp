@@ -290,6 +290,9 @@ TEST_F(WebBrowserHostTest, IsActivatedInPlaceInItsParentAndAsksForTheNewestEngin
             ERROR_SUCCESS);
   EXPECT_EQ(mode, 11001u);
 
+  // OLE is up on the thread: pages reach the clipboard.
+  EXPECT_EQ(OleSetClipboard(nullptr), S_OK);
+
   // No document yet: a page call has nothing to call.
   host_->CallPageFunction("isReady", {});
 }
