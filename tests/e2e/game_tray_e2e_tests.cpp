@@ -1,0 +1,124 @@
+// The boss key and the tray icon of the real packed client's game window, under Xvfb with
+// openbox, against the demo platform's game page: with an XEmbed system tray (trayer), with a
+// StatusNotifier host on a private session bus, and with neither.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client_e2e_test.h"
+#include "support/status_notifier_host.h"
+
+namespace launcher::testing {
+namespace {
+
+class GameTrayTest : public ClientE2eTest {
+ protected:
+  bool PressBossKey() const { return display_.Keys("alt+d"); }
+
+  bool Hidden(XWindowId game) const {
+    return WaitFor([&] { return !display_.IsOnScreen(game); }, kLimit);
+  }
+  bool Shown(XWindowId game) const {
+    return WaitFor([&] { return display_.IsOnScreen(game); }, kLimit);
+  }
+  // The one icon docked in the tray, or 0.
+  XWindowId AwaitDockedIcon() const {
+    std::vector<XWindowId> icons;
+    WaitFor(
+        [&] {
+          icons = display_.DockedTrayIcons();
+          return !icons.empty();
+        },
+        kLimit);
+    return icons.size() == 1 ? icons.front() : 0;
+  }
+  bool NoDockedIcon() const {
+    return WaitFor([&] { return display_.DockedTrayIcons().empty(); }, kLimit);
+  }
+};
+
+struct IconClick {
+  std::string name;
+  int button = 1;
+  int repeat = 1;
+};
+
+// Alt+D hides the game window to the tray, where its icon docks, and brings it back, taking
+// the icon away; so does each click the icon answers.
+TEST_F(GameTrayTest, BossKeyAndIconClicksBringTheWindowBackFromTheTray) {
+  ASSERT_TRUE(display_.StartTrayHost());
+  const XWindowId game = EnterGame();
+  ASSERT_NE(game, 0u) << Err();
+  EXPECT_TRUE(display_.DockedTrayIcons().empty());
+
+  ASSERT_TRUE(PressBossKey());
+  ASSERT_TRUE(Hidden(game)) << Err();
+  EXPECT_NE(AwaitDockedIcon(), 0u) << Err();
+  ASSERT_TRUE(PressBossKey());
+  EXPECT_TRUE(Shown(game)) << Err();
+  EXPECT_TRUE(NoDockedIcon());
+
+  const std::vector<IconClick> clicks = {
+      {"left button", 1, 1}, {"right button", 3, 1}, {"double click", 1, 2}};
+  for (const IconClick& click : clicks) {
+    SCOPED_TRACE(click.name);
+    ASSERT_TRUE(PressBossKey());
+    ASSERT_TRUE(Hidden(game)) << Err();
+    const XWindowId icon = AwaitDockedIcon();
+    ASSERT_NE(icon, 0u) << Err();
+    const XRect place = display_.Frame(icon).value_or(XRect{});
+    ASSERT_TRUE(display_.MovePointer(place.x + place.width / 2, place.y + place.height / 2));
+    ASSERT_TRUE(display_.Click(click.button, click.repeat));
+    EXPECT_TRUE(Shown(game)) << Err();
+    EXPECT_TRUE(NoDockedIcon());
+  }
+  EXPECT_TRUE(StillRunning());
+}
+
+// Without a notification area the boss key alone can bring the window back, so it still hides.
+TEST_F(GameTrayTest, WithoutATrayTheBossKeyStillHidesAndBringsTheWindowBack) {
+  const XWindowId game = EnterGame();
+  ASSERT_NE(game, 0u) << Err();
+  ASSERT_TRUE(PressBossKey());
+  EXPECT_TRUE(Hidden(game)) << Err();
+  EXPECT_TRUE(display_.DockedTrayIcons().empty());
+  ASSERT_TRUE(PressBossKey());
+  EXPECT_TRUE(Shown(game)) << Err();
+}
+
+// Where a StatusNotifier host runs the icon is an item on the session bus, not an XEmbed icon;
+// the host's activation brings the window back and the item leaves the host.
+TEST_F(GameTrayTest, AStatusNotifierHostShowsTheItemAndItsActivationBringsTheWindowBack) {
+  StatusNotifierHost host;
+  session_bus_ = host.address();
+  ASSERT_TRUE(display_.StartTrayHost());  // passed over for the StatusNotifier host
+  const XWindowId game = EnterGame();
+  ASSERT_NE(game, 0u) << Err();
+
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE("hidden " + std::to_string(round) + " times");
+    ASSERT_TRUE(PressBossKey());
+    ASSERT_TRUE(Hidden(game)) << Err();
+    std::optional<NotifierItem> item;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          const std::vector<NotifierItem> items = host.Items();
+          if (items.size() == static_cast<size_t>(round)) item = items.back();
+          return item && host.ItemText(*item, "Status") == "Active";
+        },
+        kLimit))
+        << Err();
+    EXPECT_EQ(host.ItemText(*item, "Title"), "演示游戏");
+    EXPECT_EQ(host.ItemText(*item, "IconName"), "launcher-tray");
+    EXPECT_NE(host.ItemText(*item, "IconThemePath").value_or(""), "");
+    EXPECT_TRUE(display_.DockedTrayIcons().empty());
+
+    ASSERT_TRUE(host.SecondaryActivate(*item)) << Err();
+    EXPECT_TRUE(Shown(game)) << Err();
+    EXPECT_TRUE(
+        WaitFor([&] { return host.ItemText(*item, "Status").value_or("") != "Active"; }, kLimit));
+  }
+}
+
+}  // namespace
+}  // namespace launcher::testing
