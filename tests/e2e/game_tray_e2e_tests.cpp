@@ -1,6 +1,7 @@
 // The boss key and the tray icon of the real packed client's game window, under Xvfb with
 // openbox, against the demo platform's game page: with an XEmbed system tray (trayer), with a
 // StatusNotifier host on a private session bus, and with neither.
+#include <csignal>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,7 +28,7 @@ class GameTrayTest : public ClientE2eTest {
     WaitFor(
         [&] {
           icons = display_.DockedTrayIcons();
-          return !icons.empty();
+          return icons.size() == 1;
         },
         kLimit);
     return icons.size() == 1 ? icons.front() : 0;
@@ -53,7 +54,9 @@ TEST_F(GameTrayTest, BossKeyAndIconClicksBringTheWindowBackFromTheTray) {
 
   ASSERT_TRUE(PressBossKey());
   ASSERT_TRUE(Hidden(game)) << Err();
-  EXPECT_NE(AwaitDockedIcon(), 0u) << Err();
+  const XWindowId first_icon = AwaitDockedIcon();
+  ASSERT_NE(first_icon, 0u) << Err();
+  EXPECT_EQ(display_.Property(first_icon, "_NET_WM_NAME"), "演示游戏");  // the notityTitle
   ASSERT_TRUE(PressBossKey());
   EXPECT_TRUE(Shown(game)) << Err();
   EXPECT_TRUE(NoDockedIcon());
@@ -72,7 +75,13 @@ TEST_F(GameTrayTest, BossKeyAndIconClicksBringTheWindowBackFromTheTray) {
     EXPECT_TRUE(Shown(game)) << Err();
     EXPECT_TRUE(NoDockedIcon());
   }
-  EXPECT_TRUE(StillRunning());
+
+  // A hidden client whose process ends leaves no icon behind.
+  ASSERT_TRUE(PressBossKey());
+  ASSERT_NE(AwaitDockedIcon(), 0u) << Err();
+  ASSERT_TRUE(StillRunning());
+  kill(launcher_->pid(), SIGTERM);
+  EXPECT_TRUE(NoDockedIcon());
 }
 
 // Without a notification area the boss key alone can bring the window back, so it still hides.
