@@ -2,7 +2,9 @@
 // openbox, against the demo platform's game page: with an XEmbed system tray (trayer), with a
 // StatusNotifier host on a private session bus, and with neither.
 #include <csignal>
+#include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -95,6 +97,38 @@ TEST_F(GameTrayTest, WithoutATrayTheBossKeyStillHidesAndBringsTheWindowBack) {
   EXPECT_TRUE(Shown(game)) << Err();
 }
 
+struct BusCase {
+  std::string name;
+  NotifierBus bus;
+};
+
+void PrintTo(const BusCase& bus, std::ostream* out) { *out << bus.name; }
+
+class GameTrayFallbackTest : public GameTrayTest, public ::testing::WithParamInterface<BusCase> {};
+
+// Where a session bus runs but nothing on it shows StatusNotifier items, the icon docks in the
+// XEmbed system tray instead.
+TEST_P(GameTrayFallbackTest, WithoutAStatusNotifierHostTheIconDocksInTheSystemTray) {
+  StatusNotifierHost bus(GetParam().bus);
+  session_bus_ = bus.address();
+  ASSERT_TRUE(display_.StartTrayHost());
+  const XWindowId game = EnterGame();
+  ASSERT_NE(game, 0u) << Err();
+  ASSERT_TRUE(PressBossKey());
+  ASSERT_TRUE(Hidden(game)) << Err();
+  EXPECT_NE(AwaitDockedIcon(), 0u) << Err();
+  EXPECT_TRUE(bus.Items().empty());
+  ASSERT_TRUE(PressBossKey());
+  EXPECT_TRUE(Shown(game)) << Err();
+  EXPECT_TRUE(NoDockedIcon());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buses, GameTrayFallbackTest,
+    ::testing::Values(BusCase{"BareBus", NotifierBus::kBare},
+                      BusCase{"WatcherWithoutHost", NotifierBus::kWatcherWithoutHost}),
+    [](const ::testing::TestParamInfo<BusCase>& case_info) { return case_info.param.name; });
+
 // Where a StatusNotifier host runs the icon is an item on the session bus, not an XEmbed icon;
 // the host's activation brings the window back and the item leaves the host.
 TEST_F(GameTrayTest, AStatusNotifierHostShowsTheItemAndItsActivationBringsTheWindowBack) {
@@ -119,13 +153,15 @@ TEST_F(GameTrayTest, AStatusNotifierHostShowsTheItemAndItsActivationBringsTheWin
         << Err();
     EXPECT_EQ(host.ItemText(*item, "Title"), "演示游戏");
     EXPECT_EQ(host.ItemText(*item, "IconName"), "launcher-tray");
-    EXPECT_NE(host.ItemText(*item, "IconThemePath").value_or(""), "");
+    const std::string icon_folder = host.ItemText(*item, "IconThemePath").value_or("");
+    EXPECT_TRUE(std::filesystem::is_regular_file(icon_folder + "/launcher-tray.png"));
     EXPECT_TRUE(display_.DockedTrayIcons().empty());
 
     ASSERT_TRUE(host.SecondaryActivate(*item)) << Err();
     EXPECT_TRUE(Shown(game)) << Err();
     EXPECT_TRUE(
         WaitFor([&] { return host.ItemText(*item, "Status").value_or("") != "Active"; }, kLimit));
+    EXPECT_TRUE(WaitFor([&] { return !std::filesystem::exists(icon_folder); }, kLimit));
   }
 }
 

@@ -89,12 +89,15 @@ struct StatusNotifierHost::Watcher {
 
   static GVariant* OnGetProperty(GDBusConnection*, const char*, const char*, const char*,
                                  const char* name, GError** error, gpointer self) {
-    if (g_strcmp0(name, "IsStatusNotifierHostRegistered") == 0) return g_variant_new_boolean(TRUE);
+    auto* host = static_cast<StatusNotifierHost*>(self);
+    if (g_strcmp0(name, "IsStatusNotifierHostRegistered") == 0) {
+      return g_variant_new_boolean(host->host_registered_);
+    }
     if (g_strcmp0(name, "ProtocolVersion") == 0) return g_variant_new_int32(0);
     if (g_strcmp0(name, "RegisteredStatusNotifierItems") == 0) {
       GVariantBuilder names;
       g_variant_builder_init(&names, G_VARIANT_TYPE("as"));
-      for (const NotifierItem& item : static_cast<StatusNotifierHost*>(self)->Items()) {
+      for (const NotifierItem& item : host->Items()) {
         g_variant_builder_add(&names, "s", (item.bus_name + item.path).c_str());
       }
       return g_variant_builder_end(&names);
@@ -104,7 +107,8 @@ struct StatusNotifierHost::Watcher {
   }
 };
 
-StatusNotifierHost::StatusNotifierHost() {
+StatusNotifierHost::StatusNotifierHost(NotifierBus bus)
+    : host_registered_(bus == NotifierBus::kWatcherWithHost) {
   const std::string socket = scratch_ / "bus";
   address_ = "unix:path=" + socket;
   const std::string config = scratch_ / "bus.conf";
@@ -113,6 +117,7 @@ StatusNotifierHost::StatusNotifierHost() {
       ChildOptions{.argv = {"/usr/bin/dbus-daemon", "--config-file=" + config, "--nofork"}});
   connection_ = Connect(address_);
   if (connection_ == nullptr) throw std::runtime_error("dbus-daemon did not start");
+  if (bus == NotifierBus::kBare) return;
 
   // The watcher's calls come to this context, which the thread below runs.
   context_ = g_main_context_new();

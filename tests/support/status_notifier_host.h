@@ -22,12 +22,16 @@ struct NotifierItem {
   std::string path;
 };
 
-// A private D-Bus session bus (dbus-daemon) with a StatusNotifier watcher on it that says a
-// host shows the items: what a desktop panel offers applications, for the life of the object.
-// The watcher answers on a thread of its own; the calls below may wait for the items.
+// What a session bus offers tray icons: nothing, a StatusNotifier watcher that no host has
+// registered with (so nothing would show the items), or a watcher with a host.
+enum class NotifierBus { kBare, kWatcherWithoutHost, kWatcherWithHost };
+
+// A private D-Bus session bus (dbus-daemon), with a StatusNotifier watcher on it as a desktop
+// panel would run one, for the life of the object. The watcher answers on a thread of its own;
+// the calls below may wait for the items.
 class StatusNotifierHost {
  public:
-  StatusNotifierHost();
+  explicit StatusNotifierHost(NotifierBus bus = NotifierBus::kWatcherWithHost);
   ~StatusNotifierHost();
   StatusNotifierHost(const StatusNotifierHost&) = delete;
   StatusNotifierHost& operator=(const StatusNotifierHost&) = delete;
@@ -49,6 +53,7 @@ class StatusNotifierHost {
   TempDir scratch_;
   std::unique_ptr<ChildProcess> daemon_;
   std::string address_;
+  bool host_registered_ = false;
   GMainContext* context_ = nullptr;
   GMainLoop* loop_ = nullptr;
   GDBusConnection* connection_ = nullptr;
