@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 #include <libayatana-appindicator/app-indicator.h>
 
+#include <map>
 #include <string>
 #include <utility>
 
@@ -17,6 +18,7 @@ namespace {
 
 constexpr char kWatcherName[] = "org.kde.StatusNotifierWatcher";
 constexpr char kWatcherPath[] = "/StatusNotifierWatcher";
+constexpr char kItemInterface[] = "org.kde.StatusNotifierItem";
 constexpr char kIconName[] = "launcher-tray";
 constexpr int kBusTimeoutMs = 2000;
 
@@ -77,6 +79,60 @@ class IconFolder {
   gchar* path_;
 };
 
+// libayatana-appindicator answers a host's Activate (what most hosts send for a left click)
+// with a warning only. The call is taken off the bus before it gets there, answered, and handed
+// to the item on the user-interface thread. Filters run on the bus's own thread, and may run
+// once more after their removal, so they carry the item's number, never the item.
+class ActivateFilter {
+ public:
+  explicit ActivateFilter(std::function<void()> activated)
+      : number_(++last_number_), activated_(std::move(activated)) {
+    Live()[number_] = this;
+    filter_ = g_dbus_connection_add_filter(SessionBus(), &ActivateFilter::Filter,
+                                           GUINT_TO_POINTER(number_), nullptr);
+  }
+  ~ActivateFilter() {
+    g_dbus_connection_remove_filter(SessionBus(), filter_);
+    Live().erase(number_);
+  }
+  ActivateFilter(const ActivateFilter&) = delete;
+  ActivateFilter& operator=(const ActivateFilter&) = delete;
+
+ private:
+  static GDBusMessage* Filter(GDBusConnection* bus, GDBusMessage* message, gboolean incoming,
+                              gpointer number) {
+    if (incoming == 0 ||
+        g_dbus_message_get_message_type(message) != G_DBUS_MESSAGE_TYPE_METHOD_CALL ||
+        g_strcmp0(g_dbus_message_get_interface(message), kItemInterface) != 0 ||
+        g_strcmp0(g_dbus_message_get_member(message), "Activate") != 0) {
+      return message;
+    }
+    GDBusMessage* reply = g_dbus_message_new_method_reply(message);
+    g_dbus_connection_send_message(bus, reply, G_DBUS_SEND_MESSAGE_FLAGS_NONE, nullptr, nullptr);
+    g_object_unref(reply);
+    g_object_unref(message);
+    g_idle_add(&ActivateFilter::OnUiThread, number);
+    return nullptr;
+  }
+
+  static gboolean OnUiThread(gpointer number) {
+    const auto found = Live().find(GPOINTER_TO_UINT(number));
+    if (found != Live().end()) found->second->activated_();
+    return G_SOURCE_REMOVE;
+  }
+
+  // The live filters by number; user-interface thread only.
+  static std::map<guint, ActivateFilter*>& Live() {
+    static std::map<guint, ActivateFilter*> live;
+    return live;
+  }
+
+  static inline guint last_number_ = 0;
+  guint number_;
+  guint filter_ = 0;
+  std::function<void()> activated_;
+};
+
 class StatusNotifierItem final : public TrayIcon {
  public:
   StatusNotifierItem(std::unique_ptr<IconFolder> folder, const std::string& tip,
@@ -115,6 +171,7 @@ class StatusNotifierItem final : public TrayIcon {
 
   std::unique_ptr<IconFolder> folder_;
   TrayClick click_;
+  ActivateFilter activate_{[this] { click_.Post(); }};
   AppIndicator* indicator_ = nullptr;
   GtkMenu* menu_ = nullptr;
   GtkWidget* show_ = nullptr;  // the menu's

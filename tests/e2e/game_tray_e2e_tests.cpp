@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BusCase>& case_info) { return case_info.param.name; });
 
 // Where a StatusNotifier host runs the icon is an item on the session bus, not an XEmbed icon;
-// the host's activation brings the window back and the item leaves the host.
+// each of the host's activations brings the window back and the item leaves the host.
 TEST_F(GameTrayTest, AStatusNotifierHostShowsTheItemAndItsActivationBringsTheWindowBack) {
   StatusNotifierHost host;
   session_bus_ = host.address();
@@ -138,15 +138,17 @@ TEST_F(GameTrayTest, AStatusNotifierHostShowsTheItemAndItsActivationBringsTheWin
   const XWindowId game = EnterGame();
   ASSERT_NE(game, 0u) << Err();
 
-  for (int round = 1; round <= 2; ++round) {
-    SCOPED_TRACE("hidden " + std::to_string(round) + " times");
+  const std::vector<std::string> activations = {"Activate", "SecondaryActivate"};
+  for (size_t round = 1; round <= activations.size(); ++round) {
+    const std::string& activation = activations[round - 1];
+    SCOPED_TRACE(activation);
     ASSERT_TRUE(PressBossKey());
     ASSERT_TRUE(Hidden(game)) << Err();
     std::optional<NotifierItem> item;
     ASSERT_TRUE(WaitFor(
         [&] {
           const std::vector<NotifierItem> items = host.Items();
-          if (items.size() == static_cast<size_t>(round)) item = items.back();
+          if (items.size() == round) item = items.back();
           return item && host.ItemText(*item, "Status") == "Active";
         },
         kLimit))
@@ -157,7 +159,7 @@ TEST_F(GameTrayTest, AStatusNotifierHostShowsTheItemAndItsActivationBringsTheWin
     EXPECT_TRUE(std::filesystem::is_regular_file(icon_folder + "/launcher-tray.png"));
     EXPECT_TRUE(display_.DockedTrayIcons().empty());
 
-    ASSERT_TRUE(host.SecondaryActivate(*item)) << Err();
+    ASSERT_TRUE(host.Activate(*item, activation)) << Err();
     EXPECT_TRUE(Shown(game)) << Err();
     EXPECT_TRUE(
         WaitFor([&] { return host.ItemText(*item, "Status").value_or("") != "Active"; }, kLimit));

@@ -187,9 +187,9 @@ std::optional<std::string> StatusNotifierHost::ItemText(const NotifierItem& item
   return text;
 }
 
-bool StatusNotifierHost::SecondaryActivate(const NotifierItem& item) const {
+bool StatusNotifierHost::Activate(const NotifierItem& item, const std::string& method) const {
   GVariant* reply = g_dbus_connection_call_sync(
-      connection_, item.bus_name.c_str(), item.path.c_str(), kItemInterface, "SecondaryActivate",
+      connection_, item.bus_name.c_str(), item.path.c_str(), kItemInterface, method.c_str(),
       g_variant_new("(ii)", 0, 0), nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs,
       nullptr, nullptr);
   if (reply == nullptr) return false;

@@ -43,8 +43,9 @@ class StatusNotifierHost {
   // A text property of the item (org.kde.StatusNotifierItem), nothing when the item does not
   // answer.
   std::optional<std::string> ItemText(const NotifierItem& item, const std::string& name) const;
-  // The host's secondary activation of the item (a middle click on it); true when it answered.
-  bool SecondaryActivate(const NotifierItem& item) const;
+  // What a host sends for a click on the item: "Activate" (most hosts' left click) or
+  // "SecondaryActivate" (a middle click); true when the item answered.
+  bool Activate(const NotifierItem& item, const std::string& method) const;
 
  private:
   struct Watcher;  // the watcher's side of the bus, on its thread
