@@ -27,6 +27,8 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   find_package(PNG REQUIRED)
   pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
   pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1)
+  pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)
+  pkg_check_modules(APPINDICATOR REQUIRED IMPORTED_TARGET ayatana-appindicator3-0.1)
   find_package(X11 REQUIRED)
   # Debian's cpp-httplib is a compiled library: its header declares, libcpp-httplib defines,
   # and its pkg-config flags (the TLS and compression switches) fix the class layouts.

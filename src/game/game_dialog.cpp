@@ -371,6 +371,8 @@ void CGameDialog::Relaunch(const std::string& address) {
 void CGameDialog::EndDialog(int result) {
   if (ending_) return;
   ending_ = true;
+  // A click on the icon of an ended window would bring back nothing.
+  tray_icon_.reset();
   context_.windows.EndModal(*window_, result);
 }
 

@@ -7,9 +7,11 @@
 #include "linux/gtk_message_boxes.h"
 #include "linux/gtk_platform_window.h"
 #include "linux/gtk_support.h"
+#include "linux/status_notifier_tray_icon.h"
 #include "linux/ui_mailbox.h"
 #include "linux/x_hot_key.h"
 #include "linux/xdg_browser.h"
+#include "linux/xembed_tray_icon.h"
 
 namespace launcher::platform::linux_backend {
 
@@ -83,6 +85,12 @@ Size GtkWindowSystem::ScreenSize() const {
 std::unique_ptr<HotKey> GtkWindowSystem::RegisterHotKey(const Modifiers& modifiers, int virtual_key,
                                                         std::function<void()> pressed) {
   return GrabHotKey(modifiers, virtual_key, std::move(pressed));
+}
+
+std::unique_ptr<TrayIcon> GtkWindowSystem::AddTrayIcon(const std::string& tip,
+                                                       std::function<void()> clicked) {
+  if (auto item = AddStatusNotifierItem(tip, clicked)) return item;
+  return AddXEmbedTrayIcon(tip, std::move(clicked));
 }
 
 // A full-width ideograph is the widest character of the fonts the game's texts use.

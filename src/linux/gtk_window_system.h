@@ -30,11 +30,9 @@ class GtkWindowSystem final : public WindowSystem {
   bool OpenInBrowser(const std::string& address) override;
   std::unique_ptr<HotKey> RegisterHotKey(const Modifiers& modifiers, int virtual_key,
                                          std::function<void()> pressed) override;
-  // No notification area yet on this desktop: the game window then stays on screen unless the
-  // hot key can bring it back.
-  std::unique_ptr<TrayIcon> AddTrayIcon(const std::string&, std::function<void()>) override {
-    return nullptr;
-  }
+  // A StatusNotifier item where a host shows them, else an icon in the XEmbed system tray.
+  std::unique_ptr<TrayIcon> AddTrayIcon(const std::string& tip,
+                                        std::function<void()> clicked) override;
   int StartTimer(unsigned interval_ms, std::function<void()> tick) override;
   void StopTimer(int timer_id) override;
   void PostToUiThread(std::function<void()> work) override;

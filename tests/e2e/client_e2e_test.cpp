@@ -100,6 +100,7 @@ bool ClientE2eTest::Start(const std::vector<std::string>& arguments) {
                       {"WAYLAND_DISPLAY", std::nullopt},
                       {"GDK_BACKEND", "x11"},
                       {"NO_AT_BRIDGE", "1"},
+                      {"DBUS_SESSION_BUS_ADDRESS", SessionBus()},
                       {"PATH", (temp_ / "bin") + ":" + SystemPath()},
                       {"LC_ALL", "C.UTF-8"},
                       {"LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0"}},
@@ -137,6 +138,11 @@ const Link& ClientE2eTest::LinkOfType(int type) const {
     if (link.type == type) return link;
   }
   throw std::runtime_error("no link of type " + std::to_string(type));
+}
+
+// Never the session bus of whoever runs the tests: a tray icon would show on their desktop.
+std::string ClientE2eTest::SessionBus() const {
+  return session_bus_.empty() ? "unix:path=" + (temp_ / "no-session-bus") : session_bus_;
 }
 
 std::string ClientE2eTest::Err() const { return ReadFileText(ErrPath()); }

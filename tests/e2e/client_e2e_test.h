@@ -138,7 +138,11 @@ class ClientE2eTest : public ::testing::Test {
 
   bool Requested(const std::string& target_prefix) const;
 
+  // The client's D-Bus session bus; none unless a test gives one.
+  std::string SessionBus() const;
+
   TempDir temp_;
+  std::string session_bus_;
   XvfbDisplay display_;
   DemoPlatformProcess platform_;
   std::vector<Link> links_;

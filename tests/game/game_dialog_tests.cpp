@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -272,13 +273,62 @@ TEST_F(GameDialogTest, TheBossKeyHidesToTheTrayAndBringsTheWindowBack) {
   });
 }
 
-TEST_F(GameDialogTest, WithoutTrayAndHotKeyTheWindowIsNeverHidden) {
+struct DesktopHooksCase {
+  std::string name;
+  bool hot_key = true;
+  bool tray = true;
+};
+
+void PrintTo(const DesktopHooksCase& hooks, std::ostream* out) { *out << hooks.name; }
+
+class GameDialogHooksTest : public GameDialogTest,
+                            public ::testing::WithParamInterface<DesktopHooksCase> {};
+
+// The window hides only where its icon or the boss key can bring it back, and whichever of
+// them there is does.
+TEST_P(GameDialogHooksTest, HidesOnlyWhereItCanComeBack) {
+  const DesktopHooksCase& hooks = GetParam();
   Install();
-  windows_.set_desktop_hooks_fail(true);
+  windows_.set_hot_key_taken(!hooks.hot_key);
+  windows_.set_without_tray(!hooks.tray);
   Run([&](CGameDialog& dialog, FakeWindow& window) {
     dialog.OnCommand(kGameButtonIdBase + kTrayButton);
+    EXPECT_EQ(windows_.HasTrayIcon(), hooks.tray);
+    if (!hooks.hot_key && !hooks.tray) {
+      EXPECT_FALSE(dialog.IsHiddenToTray());
+      for (int show : window.shows()) EXPECT_NE(show, platform::kSwHide);
+      return;
+    }
+    EXPECT_TRUE(dialog.IsHiddenToTray());
+    EXPECT_EQ(window.shows().back(), platform::kSwHide);
+    if (hooks.tray) {
+      windows_.ClickTrayIcon();
+    } else {
+      windows_.PressHotKey();
+    }
     EXPECT_FALSE(dialog.IsHiddenToTray());
-    for (int show : window.shows()) EXPECT_NE(show, platform::kSwHide);
+    EXPECT_EQ(window.shows().back(), platform::kSwShow);
+    EXPECT_FALSE(windows_.HasTrayIcon());
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, GameDialogHooksTest,
+                         ::testing::Values(DesktopHooksCase{"TrayOnly", false, true},
+                                           DesktopHooksCase{"HotKeyOnly", true, false},
+                                           DesktopHooksCase{"Neither", false, false}),
+                         [](const ::testing::TestParamInfo<DesktopHooksCase>& case_info) {
+                           return case_info.param.name;
+                         });
+
+// The page may end the game while it is hidden: its icon goes with it.
+TEST_F(GameDialogTest, AHiddenWindowThatEndsTakesItsTrayIconAlong) {
+  Install();
+  Run([&](CGameDialog& dialog, FakeWindow&) {
+    windows_.PressHotKey();
+    ASSERT_TRUE(windows_.HasTrayIcon());
+    dialog.OnJsCallClient({.code = 1, .text = std::nullopt, .payload = std::nullopt});
+    EXPECT_FALSE(windows_.HasTrayIcon());
+    EXPECT_EQ(windows_.end_modal_calls().size(), 1u);
   });
 }
 

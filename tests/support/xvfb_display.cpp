@@ -129,6 +129,7 @@ XvfbDisplay::XvfbDisplay(const XvfbOptions& options) {
 }
 
 XvfbDisplay::~XvfbDisplay() {
+  Stop(tray_host_);
   Stop(compositor_);
   Stop(window_manager_);
   UnregisterConnection(connection_);
@@ -148,9 +149,21 @@ void XvfbDisplay::StartWindowManager(const XvfbOptions& options) {
   }
 }
 
-bool XvfbDisplay::CompositorRunning() const {
-  const Atom selection = XInternAtom(connection_, "_NET_WM_CM_S0", False);
-  return XGetSelectionOwner(connection_, selection) != None;
+bool XvfbDisplay::CompositorRunning() const { return SelectionOwned("_NET_WM_CM_S0"); }
+
+bool XvfbDisplay::SelectionOwned(const char* selection) const {
+  return XGetSelectionOwner(connection_, XInternAtom(connection_, selection, False)) != None;
+}
+
+bool XvfbDisplay::StartTrayHost() {
+  if (!tray_host_) {
+    tray_host_ = std::make_unique<ChildProcess>(ChildOptions{
+        .argv = {"/usr/bin/trayer", "--edge", "bottom", "--align", "right", "--widthtype", "pixel",
+                 "--width", "96", "--height", "32", "--SetDockType", "true", "--SetPartialStrut",
+                 "false", "--transparent", "false"},
+        .environment = {{"DISPLAY", name_}, {"HOME", scratch_.path().string()}}});
+  }
+  return WaitFor([&] { return SelectionOwned("_NET_SYSTEM_TRAY_S0"); }, kStartLimit);
 }
 
 bool XvfbDisplay::StartCompositor() {
@@ -294,12 +307,23 @@ XWindowId XvfbDisplay::FindByTitle(const std::string& title, milliseconds limit)
 XWindowId XvfbDisplay::FindClient(const std::string& property, const std::string& value,
                                   milliseconds limit) const {
   XWindowId found = 0;
-  // Depth first from the root: a window manager puts each client inside a frame of its own.
+  // A window manager puts each client inside a frame of its own.
+  WaitFor(
+      [&] {
+        VisitWindows([&](XWindowId window) {
+          if (Property(window, property) != value || !IsOnScreen(window)) return false;
+          found = window;
+          return true;
+        });
+        return found != 0;
+      },
+      limit);
+  return found;
+}
+
+void XvfbDisplay::VisitWindows(const std::function<bool(XWindowId)>& visit) const {
   const std::function<bool(Window)> search = [&](Window window) {
-    if (Property(window, property) == value && IsOnScreen(window)) {
-      found = window;
-      return true;
-    }
+    if (visit(window)) return true;
     Window root = 0;
     Window parent = 0;
     Window* children = nullptr;
@@ -310,8 +334,16 @@ XWindowId XvfbDisplay::FindClient(const std::string& property, const std::string
     if (children != nullptr) XFree(children);
     return hit;
   };
-  WaitFor([&] { return search(DefaultRootWindow(connection_)); }, limit);
-  return found;
+  search(DefaultRootWindow(connection_));
+}
+
+std::vector<XWindowId> XvfbDisplay::DockedTrayIcons() const {
+  std::vector<XWindowId> icons;
+  VisitWindows([&](XWindowId window) {
+    if (!Property(window, "_XEMBED_INFO").empty() && IsOnScreen(window)) icons.push_back(window);
+    return false;
+  });
+  return icons;
 }
 
 std::optional<XRect> XvfbDisplay::Frame(XWindowId window) const {

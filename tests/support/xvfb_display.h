@@ -70,6 +70,12 @@ class XvfbDisplay {
   // True once the selection is free again.
   bool StopCompositor();
 
+  // An XEmbed system tray (trayer) in the bottom right corner, as a panel's notification area;
+  // true once it holds the screen's tray selection.
+  bool StartTrayHost();
+  // The icons docked in a system tray now: embedded (XEmbed) windows that show.
+  std::vector<XWindowId> DockedTrayIcons() const;
+
   Screenshot Capture() const;
 
   // A window of one colour (0xRRGGBB) over the whole screen, below every other window: what
@@ -116,6 +122,9 @@ class XvfbDisplay {
   bool Xdotool(std::vector<std::string> arguments) const;
   XWindowId FindClient(const std::string& property, const std::string& value,
                        std::chrono::milliseconds limit) const;
+  // Depth first from the root; the search stops where `visit` returns true.
+  void VisitWindows(const std::function<bool(XWindowId)>& visit) const;
+  bool SelectionOwned(const char* selection) const;
   void StartWindowManager(const XvfbOptions& options);
   bool CompositorRunning() const;
 
@@ -123,6 +132,7 @@ class XvfbDisplay {
   std::unique_ptr<ChildProcess> server_;
   std::unique_ptr<ChildProcess> window_manager_;
   std::unique_ptr<ChildProcess> compositor_;
+  std::unique_ptr<ChildProcess> tray_host_;
   std::string name_;
   Display* connection_ = nullptr;
 };

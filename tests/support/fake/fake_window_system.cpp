@@ -140,7 +140,7 @@ class FakeWindowSystem::Hook final : public HotKey, public TrayIcon {
 std::unique_ptr<HotKey> FakeWindowSystem::RegisterHotKey(const Modifiers& modifiers,
                                                          int virtual_key,
                                                          std::function<void()> pressed) {
-  if (desktop_hooks_fail_) return nullptr;
+  if (hot_key_taken_) return nullptr;
   hot_key_modifiers_ = modifiers;
   hot_key_virtual_key_ = virtual_key;
   hot_key_pressed_ = std::move(pressed);
@@ -149,7 +149,7 @@ std::unique_ptr<HotKey> FakeWindowSystem::RegisterHotKey(const Modifiers& modifi
 
 std::unique_ptr<TrayIcon> FakeWindowSystem::AddTrayIcon(const std::string& tip,
                                                         std::function<void()> clicked) {
-  if (desktop_hooks_fail_) return nullptr;
+  if (without_tray_) return nullptr;
   tray_tip_ = tip;
   tray_clicked_ = std::move(clicked);
   return std::make_unique<Hook>(tray_);

@@ -137,7 +137,9 @@ class FakeWindowSystem : public WindowSystem {
   void set_work_area(const Rect& work_area) { work_area_ = work_area; }
   void set_screen_size(Size size) { screen_size_ = size; }
   void set_windows_fail(bool fail) { windows_fail_ = fail; }
-  void set_desktop_hooks_fail(bool fail) { desktop_hooks_fail_ = fail; }
+  // Another program holds the hot key; the desktop has no notification area.
+  void set_hot_key_taken(bool taken) { hot_key_taken_ = taken; }
+  void set_without_tray(bool without) { without_tray_ = without; }
   // Whether the windows made from now on fail to make web views.
   void set_web_views_fail(bool fail) { web_views_fail_ = fail; }
   // What RunModal does between showing the window and returning.
@@ -173,7 +175,8 @@ class FakeWindowSystem : public WindowSystem {
   Rect work_area_{0, 0, 1280, 984};
   Size screen_size_{1280, 1024};
   bool windows_fail_ = false;
-  bool desktop_hooks_fail_ = false;
+  bool hot_key_taken_ = false;
+  bool without_tray_ = false;
   class Hook;
   Hook* hot_key_ = nullptr;
   Hook* tray_ = nullptr;
