@@ -250,11 +250,14 @@ TEST_F(GamePageTest, TitleAndLinkFollowTheCodesThatActAndNothingElse) {
   EXPECT_TRUE(StillRunning());
 }
 
-// The page's own timer ends the game without a question, and no launcher follows.
+// The page's own timer ends the game without a question, and no launcher follows. The timer
+// runs long enough for the client to let go of the script context of the chat page's last
+// call (WebKit does so some seconds after a call), which must not end the game either.
 TEST_F(GamePageTest, CodeOneFromAPageTimerEndsTheGameWithoutQuestion) {
   const XWindowId game = EnterGame();
   ASSERT_NE(game, 0u) << Err();
-  ASSERT_TRUE(Call("game", "JsCallClient", {"1"}, 1500));
+  ASSERT_TRUE(AwaitReport("getGsName", "/gm/chat").has_value());
+  ASSERT_TRUE(Call("game", "JsCallClient", {"1"}, 15000));
   EXPECT_TRUE(EndsCleanly()) << Err();
   EXPECT_TRUE(AwaitReport([](const Json::Value& report) {
                 return report["event"] == "order" && report["args"] == "[\"1\"]";
