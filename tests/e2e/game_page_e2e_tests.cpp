@@ -3,6 +3,8 @@
 // looks at what the player would see.
 #include <signal.h>
 
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -156,30 +158,29 @@ class GamePageTest : public ClientE2eTest {
     return new_process;
   }
 
-  // The last address the system browser was given.
+  // The addresses the system browser was given, in order.
+  std::vector<std::string> Opened() const {
+    std::vector<std::string> addresses;
+    if (!std::filesystem::exists(XdgOpenRecord())) return addresses;
+    std::istringstream record(ReadFileText(XdgOpenRecord()));
+    for (std::string line; std::getline(record, line);) addresses.push_back(line);
+    return addresses;
+  }
   std::string LastOpened() const {
-    const std::string record = ReadFileText(XdgOpenRecord());
-    const size_t end = record.find_last_not_of('\n');
-    if (end == std::string::npos) return {};
-    const size_t start = record.rfind('\n', end);
-    return record.substr(start == std::string::npos ? 0 : start + 1,
-                         end + 1 - (start == std::string::npos ? 0 : start + 1));
+    const std::vector<std::string> addresses = Opened();
+    return addresses.empty() ? "" : addresses.back();
   }
 
   // Clicks the tag-12 link button until the system browser gets `address` (a call may still be
   // on its way to the client); false when it never does.
   bool LinkOpens(const std::string& address, int tries = 5) const {
     for (int attempt = 0; attempt < tries; ++attempt) {
-      const std::string before = ReadFileTextIfAny();
+      const size_t before = Opened().size();
       if (!ClickAt(kSiteLink)) return false;
-      WaitFor([&] { return ReadFileTextIfAny() != before; }, kLimit);
+      WaitFor([&] { return Opened().size() > before; }, kLimit);
       if (LastOpened() == address) return true;
     }
     return false;
-  }
-
-  std::string ReadFileTextIfAny() const {
-    return std::filesystem::exists(XdgOpenRecord()) ? ReadFileText(XdgOpenRecord()) : "";
   }
 
   int orders_ = 0;
