@@ -164,13 +164,29 @@ void CGameDialog::Relayout() {
   const std::vector<GameButtonEntry>& entries = m_gameButtons;
   for (CxSkinButton* button : m_buttons) {
     const GameButtonEntry& entry = entries[static_cast<size_t>(button->GetEntryIndex())];
-    button->MoveWindow(TitleButtonRect(entry, size.width, maximized, frame_.sizes));
+    Rect rect = TitleButtonRect(entry, size.width, maximized, frame_.sizes);
+    if (entry.type == kGmChatButton) {
+      rect.left =
+          std::max(rect.left, std::min(GmButtonLeftLimit(size.width, maximized), rect.right));
+    }
+    button->MoveWindow(rect);
     if (entry.type == kCheckBoxButton && check_box_rect_) {
       check_box_rect_ = CheckBoxRect(button->GetRect());
     }
   }
   if (m_pBrowser) m_pBrowser->MoveWindow(GameBrowserRect(size, maximized, frame_.sizes));
   window_->InvalidateAll();
+}
+
+// A long chat name widens the GM chat button leftwards only up to the title and the server list
+// button, which it would hide otherwise.
+int32_t CGameDialog::GmButtonLeftLimit(int32_t window_width, bool maximized) const {
+  int32_t limit = m_titleRect.right;
+  for (const GameButtonEntry& entry : m_gameButtons) {
+    if (entry.type != kServerListButton) continue;
+    limit = std::max(limit, TitleButtonRect(entry, window_width, maximized, frame_.sizes).right);
+  }
+  return limit;
 }
 
 void CGameDialog::MaximizeToWorkArea() {
@@ -322,10 +338,13 @@ void CGameDialog::ShowGmButton(const std::string& caption) {
   CxSkinButton* button = FindButtonByTag(kGmChatButton);
   if (button == nullptr) return;
   button->SetWindowText(caption);
-  GameButtonEntry& entry = m_gameButtons[static_cast<size_t>(button->GetEntryIndex())];
+  const auto index = static_cast<size_t>(button->GetEntryIndex());
+  GameButtonEntry& entry = m_gameButtons[index];
   const GamePicEntry& cell = CellOf(*button);
   const int32_t width = GmButtonWidth(context_.windows.MaxCharWidth(), caption);
-  entry.x += cell.width - width;
+  // From the configured place every time, so that the button ends where its cell ends however
+  // often the page names the chat.
+  entry.x = context_.config.GetGameButtons()[index].x + cell.width - width;
   entry.picWidth = width;
   button->ShowWindow(true);
   Relayout();

@@ -123,6 +123,7 @@ class CGameDialog final : public platform::WindowEvents,
   void SkinButton(CxSkinButton& button, const GamePicEntry& cell, bool alternate);
   void ShowStateButtons();
   void ShowButton(int32_t type, bool visible);
+  int32_t GmButtonLeftLimit(int32_t window_width, bool maximized) const;
   void PaintTitleBar(platform::Painter& painter);
   void DrawTitle(platform::Painter& painter);
   bool OnTitleBarButton(platform::Point client) const;

@@ -625,10 +625,16 @@ TEST_F(GmChatTest, TheChatsNameWidensTheButtonFromTheRightEndOfItsCell) {
     EXPECT_TRUE(button.IsWindowVisible());
     EXPECT_FALSE(dialog.IsBlinking());
     EXPECT_EQ(dialog.GetGmChat()->GetTitle(), "客服小美");
-    // A second name moves the entry again by the cell's width less the new width.
+    // Later names keep the right end where it is, a repeated one the whole button.
     bridge.Invoke(get_name, {Text("小美")});
-    EXPECT_EQ(button.GetRect(),
-              (Rect{1280 - 384 + 128 - 6 * kChar, 3, 1280 - 384 + 128 - 4 * kChar, 25}));
+    EXPECT_EQ(button.GetRect(), (Rect{1280 - 384 + 64 - 2 * kChar, 3, 1280 - 384 + 64, 25}));
+    bridge.Invoke(get_name, {Text("小美")});
+    EXPECT_EQ(button.GetRect(), (Rect{1280 - 384 + 64 - 2 * kChar, 3, 1280 - 384 + 64, 25}));
+    // A name too long for the title bar stops at the server list button (404 wide 64), which
+    // lies right of the title text.
+    bridge.Invoke(get_name, {Text(std::string(300, 'W'))});
+    EXPECT_EQ(button.GetRect(), (Rect{404 + 64, 3, 1280 - 384 + 64, 25}));
+    EXPECT_EQ(dialog.GetGmChat()->GetTitle(), std::string(255, 'W'));
     // Leaving full screen keeps it: the page has named the chat.
     dialog.EnterFullScreen();
     dialog.LeaveFullScreen();

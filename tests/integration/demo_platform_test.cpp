@@ -1,5 +1,5 @@
-// The demo platform as the end-to-end tests use it: a page sent late, and the log of what the
-// pages reported about themselves.
+// The demo platform as the end-to-end tests use it: a page sent late, the log of what the
+// pages reported about themselves, and the orders the pages follow.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <json/json.h>
@@ -78,6 +78,46 @@ TEST_F(DemoPlatformPageTest, KeepsThePagesReportsInOrderAndOutOfTheRequestList) 
   EXPECT_EQ(reports[1]["user"], "玩家");
   EXPECT_EQ(reports[2]["event"], "click");
   EXPECT_TRUE(server_.Requests().empty());
+}
+
+// Each page takes its own orders, oldest first, from a request held until one comes.
+TEST_F(DemoPlatformPageTest, HandsEachPageItsOrdersInTurnAndHoldsTheRequestUntilOneComes) {
+  Json::Value title;
+  title["call"] = "JsCallClient";
+  title["args"].append("6");
+  title["args"].append(6);
+  Json::Value blink;
+  blink["call"] = "getNewMsg";
+  server_.Order("game", title);
+  server_.Order("game", blink);
+
+  const auto taken = [&](const std::string& page) {
+    const auto result = Get("/orders?page=" + page);
+    Json::Value order;
+    if (result && result->status == 200) Json::Reader().parse(result->body, order);
+    return order;
+  };
+  EXPECT_EQ(taken("game"), title);
+  EXPECT_EQ(taken("game"), blink);
+
+  auto held = std::async(std::launch::async, [&] { return taken("chat"); });
+  EXPECT_EQ(held.wait_for(500ms), std::future_status::timeout) << "answered without an order";
+  server_.Order("chat", blink);
+  EXPECT_EQ(held.get(), blink);
+  EXPECT_TRUE(server_.Requests().empty());
+}
+
+TEST_F(DemoPlatformPageTest, RefusesAnOrderThatNamesNoCall) {
+  for (const std::string order : {"", "[]", "{\"args\": []}", "{\"call\": 6}", "{\"call\""}) {
+    SCOPED_TRACE(order);
+    const auto result =
+        Client().Post("/_orders", httplib::Params{{"page", "game"}, {"order", order}});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 400);
+  }
+  const auto result = Client().Post("/_orders", httplib::Params{{"order", "{\"call\": \"x\"}"}});
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->status, 400) << "no page";
 }
 
 }  // namespace

@@ -70,6 +70,15 @@ void DemoPlatformProcess::SetFault(const std::string& path, const std::string& k
   if (!result || result->status != 200) throw std::runtime_error("could not set a fault");
 }
 
+void DemoPlatformProcess::Order(const std::string& page, const Json::Value& order) const {
+  httplib::Client client("127.0.0.1", port_);
+  Json::StreamWriterBuilder writer;
+  writer["indentation"] = "";
+  auto result = client.Post(
+      "/_orders", httplib::Params{{"page", page}, {"order", Json::writeString(writer, order)}});
+  if (!result || result->status != 200) throw std::runtime_error("could not give an order");
+}
+
 std::vector<std::string> DemoPlatformProcess::Requests() const {
   Json::Value root;
   Json::Reader reader;

@@ -28,6 +28,9 @@ class DemoPlatformProcess {
   std::vector<std::string> Requests() const;
   // What the pages reported about themselves (GET /_log), in order: one object of fields each.
   std::vector<Json::Value> Reports() const;
+  // Gives a page ("game" or "chat") its next order: {"call": member, "args": [...], "delay": ms,
+  // "tag": text}.
+  void Order(const std::string& page, const Json::Value& order) const;
 
  private:
   pid_t pid_ = -1;

@@ -13,7 +13,13 @@ const char kDemoUsage[] =
     "  fault kinds: 404, 500, notjson, deepjson, slow, trickle, none (also at run time: POST\n"
     "  /_fault with the form fields path and kind); GET /_requests lists every request target.\n"
     "  Any page is sent late with ?delay=MS. Pages report what they saw to /report (the\n"
-    "  fields of a query or a form); GET /_log returns the reports as JSON lines.\n";
+    "  fields of a query or a form); GET /_log returns the reports as JSON lines.\n"
+    "  The game page (page=game) and the GM chat page (page=chat) follow orders: POST /_orders\n"
+    "  with the form fields page and order, a JSON object such as\n"
+    "  {\"call\": \"JsCallClient\", \"args\": [\"6\", \"x\", \"y\"], \"delay\": 1000, \"tag\": "
+    "\"t1\"}:\n"
+    "  the page calls that member of window.external with those arguments, after the delay in\n"
+    "  milliseconds, and reports it (event order, with the tag).\n";
 
 namespace {
 

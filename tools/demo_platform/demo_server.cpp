@@ -32,6 +32,9 @@ constexpr auto kStopPollInterval = std::chrono::milliseconds(20);
 constexpr size_t kDeepReplyDepth = 3000;
 // Slow replies each hold a thread; enough threads keep the rest of the server answering.
 constexpr size_t kServerThreads = 16;
+// A page waits this long on one request for its next order, then asks again; short enough that
+// a page gone meanwhile holds its thread only briefly.
+constexpr auto kOrderWait = std::chrono::seconds(5);
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -41,7 +44,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 
 // Paths of the tests' and the pages' own: neither listed among the requests nor made to fail.
 bool IsControlPath(const std::string& path) {
-  return path == "/_fault" || path == "/_requests" || path == "/_log" || path == "/report";
+  return path == "/_fault" || path == "/_requests" || path == "/_log" || path == "/report" ||
+         path == "/_orders" || path == "/orders";
 }
 
 // The page's ?delay=MS: zero without one, nothing for a value that is no count of
@@ -103,6 +107,7 @@ bool DemoServer::Serve() {
 
 void DemoServer::Stop() {
   stopping_ = true;
+  page_orders_.Close();
   // A stop that comes before the accept loop runs would be lost.
   while (!server_.is_running() && !serve_ended_) std::this_thread::sleep_for(kStopPollInterval);
   server_.stop();
@@ -116,6 +121,7 @@ void DemoServer::AddRoutes() {
   AddPageRoute("/forum.html", "forum.html");
   AddPageRoute("/frame.html", "frame.html");
   AddPageRoute("/report.js", "report.js", "text/javascript; charset=utf-8");
+  AddPageRoute("/orders.js", "orders.js", "text/javascript; charset=utf-8");
 
   server_.Get("/api/", [this](const httplib::Request& request, httplib::Response& response) {
     const SignedQuery query = {request.get_param_value("platform"), request.get_param_value("gkey"),
@@ -167,6 +173,23 @@ void DemoServer::AddControlRoutes() {
   server_.Post("/report", report);
   server_.Get("/_log", [this](const httplib::Request&, httplib::Response& response) {
     response.set_content(page_log_.JsonLines(), "application/x-ndjson; charset=utf-8");
+  });
+  server_.Post("/_orders", [this](const httplib::Request& request, httplib::Response& response) {
+    if (!page_orders_.Add(request.get_param_value("page"), request.get_param_value("order"))) {
+      SetText(response, 400, "needs a page and an order: a JSON object with a \"call\"\n");
+      return;
+    }
+    response.set_content("ok\n", "text/plain");
+  });
+  server_.Get("/orders", [this](const httplib::Request& request, httplib::Response& response) {
+    response.set_header("Cache-Control", "no-store");
+    const std::optional<std::string> order =
+        page_orders_.Take(request.get_param_value("page"), kOrderWait);
+    if (order) {
+      SetJson(response, *order);
+    } else {
+      response.status = 204;
+    }
   });
 }
 

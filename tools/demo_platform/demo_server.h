@@ -12,12 +12,14 @@
 #include "demo_options.h"
 #include "fault_table.h"
 #include "page_log.h"
+#include "page_orders.h"
 
 namespace demo {
 
 // The demo game platform on 127.0.0.1: login, game and GM chat pages, the signed API, the
-// server names, the update files, switches that make any path fail, and the log of what the
-// pages reported about themselves. Any page is sent late when asked (?delay=MS).
+// server names, the update files, switches that make any path fail, the log of what the
+// pages reported about themselves and the orders the pages follow. Any page is sent late when asked
+// (?delay=MS).
 class DemoServer {
  public:
   explicit DemoServer(DemoOptions options);
@@ -50,6 +52,7 @@ class DemoServer {
   httplib::Server server_;
   FaultTable faults_;
   PageLog page_log_;
+  PageOrders page_orders_;
   std::mutex requests_mutex_;
   std::vector<std::string> requests_;
   std::atomic<bool> stopping_ = false;
