@@ -1,0 +1,432 @@
+// The Win32 window system on real windows under Wine: the skinned pair, the painted window's
+// frame messages, loops, timers, posted work, hot keys, the tray icon and opening links.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "skin/translucent_dialog.h"
+#include "support/temp_dir.h"
+#include "win32/desktop_hooks.h"
+#include "win32/ui_mailbox.h"
+#include "win32/win32_window.h"
+#include "win32/win32_window_system.h"
+#include "win32_test_support.h"
+
+namespace launcher::platform::win32_backend {
+namespace {
+
+namespace fs = std::filesystem;
+using launcher::testing::TempDir;
+
+// What the core would do, as far as each test needs: every call recorded, answers chosen by
+// the test.
+class TestEvents : public WindowEvents {
+ public:
+  void OnPaint(Painter& painter, const Rect& dirty) override {
+    ++paints;
+    if (paint) paint(painter, dirty);
+  }
+  int OnHitTest(Point screen) override {
+    hit_points.push_back(screen);
+    return hit_test ? hit_test(screen) : kHtClient;
+  }
+  void OnMouse(const MouseEvent& event) override {
+    mouse.push_back(event);
+    if (mouse_handler) mouse_handler(event);
+  }
+  bool OnKeyDown(const KeyEvent& event) override {
+    keys.push_back(event);
+    return true;
+  }
+  void OnMoving(Rect& bounds) override {
+    if (moving) moving(bounds);
+  }
+  void OnMoved(const Rect& bounds) override { moves.push_back(bounds); }
+  void OnSizing(Rect& bounds) override {
+    if (sizing) sizing(bounds);
+  }
+  void OnCloseRequested() override { ++close_requests; }
+
+  std::function<void(Painter&, const Rect&)> paint;
+  std::function<int(Point)> hit_test;
+  std::function<void(const MouseEvent&)> mouse_handler;
+  std::function<void(Rect&)> moving;
+  std::function<void(Rect&)> sizing;
+  int paints = 0;
+  int close_requests = 0;
+  std::vector<Point> hit_points;
+  std::vector<MouseEvent> mouse;
+  std::vector<KeyEvent> keys;
+  std::vector<Rect> moves;
+};
+
+Rect WindowRect(HWND hwnd) {
+  RECT rect = {};
+  GetWindowRect(hwnd, &rect);
+  return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+// A picture of one colour with straight alpha.
+Bitmap Picture(int32_t width, int32_t height, uint32_t argb) {
+  return {width, height, true,
+          std::vector<uint32_t>(static_cast<size_t>(width) * static_cast<size_t>(height), argb)};
+}
+
+// Runs the loop until `done` holds or the time is up.
+void PumpUntil(const std::function<bool()>& done, DWORD time_out_ms = 5000) {
+  const DWORD start = GetTickCount();
+  MSG message = {};
+  while (!done() && GetTickCount() - start < time_out_ms) {
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    if (!done()) MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+  }
+}
+
+class Win32Windows : public ::testing::Test {
+ protected:
+  std::unique_ptr<Win32Window> Make(WindowKind kind, const Rect& bounds) {
+    std::unique_ptr<Window> window = system_.MakeWindow(
+        {.kind = kind, .role = "test", .title = "测试", .bounds = bounds}, events_);
+    EXPECT_NE(window, nullptr);
+    return std::unique_ptr<Win32Window>(static_cast<Win32Window*>(window.release()));
+  }
+
+  Win32WindowSystem system_;
+  TestEvents events_;
+};
+
+TEST_F(Win32Windows, SkinnedWindowIsLayeredAtTheSkinsSizeWithAColourKeyedCompanion) {
+  auto window = Make(WindowKind::kSkinned, {100, 100, 110, 110});
+  window->SetSkin(Picture(120, 80, 0x80FF0000));
+  window->Show(kSwShow);
+
+  const HWND main = window->hwnd();
+  const HWND companion = window->companion();
+  ASSERT_NE(companion, nullptr);
+  EXPECT_EQ(WindowRect(main), (Rect{100, 100, 220, 180}));
+  EXPECT_EQ(WindowRect(companion), WindowRect(main));
+  EXPECT_NE(GetWindowLongPtrW(main, GWL_EXSTYLE) & WS_EX_LAYERED, 0);
+  EXPECT_EQ(GetWindow(companion, GW_OWNER), main);
+  EXPECT_TRUE(IsWindowVisible(companion));
+  EXPECT_EQ(GetWindowLongPtrW(companion, GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
+
+  COLORREF key = 0;
+  BYTE alpha = 0;
+  DWORD flags = 0;
+  ASSERT_TRUE(GetLayeredWindowAttributes(companion, &key, &alpha, &flags));
+  EXPECT_EQ(key, Win32Window::kKeyColour);
+  EXPECT_NE(key, RGB(0, 0, 0));
+  EXPECT_EQ(flags & LWA_COLORKEY, static_cast<DWORD>(LWA_COLORKEY));
+}
+
+TEST_F(Win32Windows, CompanionFollowsEveryMoveOfTheLayeredWindow) {
+  auto window = Make(WindowKind::kSkinned, {100, 100, 220, 180});
+  window->SetSkin(Picture(120, 80, 0xFF00FF00));
+  window->Show(kSwShow);
+
+  window->SetBounds({300, 200, 420, 280});
+  EXPECT_EQ(WindowRect(window->companion()), (Rect{300, 200, 420, 280}));
+  // Moved by anyone but the core: the system's move ends in the same message.
+  SetWindowPos(window->hwnd(), nullptr, 50, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  EXPECT_EQ(WindowRect(window->companion()), (Rect{50, 60, 170, 140}));
+  ASSERT_FALSE(events_.moves.empty());
+  EXPECT_EQ(events_.moves.back(), (Rect{50, 60, 170, 140}));
+}
+
+TEST_F(Win32Windows, DragOfTheSkinnedWindowIsHeldInsideTheWorkArea) {
+  auto window = Make(WindowKind::kSkinned, {100, 100, 220, 180});
+  window->SetSkin(Picture(120, 80, 0xFF00FF00));
+  events_.moving = [this](Rect& bounds) { KeepInsideWorkArea(bounds, system_.WorkArea()); };
+  const Rect work = system_.WorkArea();
+  struct Case {
+    const char* name;
+    Rect proposed;
+    Rect held;
+  };
+  const Case cases[] = {
+      {"inside", {200, 200, 320, 280}, {200, 200, 320, 280}},
+      {"past the left",
+       {work.left - 30, 200, work.left + 90, 280},
+       {work.left, 200, work.left + 120, 280}},
+      {"past the top",
+       {200, work.top - 5, 320, work.top + 75},
+       {200, work.top, 320, work.top + 80}},
+      {"past the right",
+       {work.right - 100, 200, work.right + 20, 280},
+       {work.right - 120, 200, work.right, 280}},
+      {"past the bottom",
+       {200, work.bottom - 10, 320, work.bottom + 70},
+       {200, work.bottom - 80, 320, work.bottom}},
+      // The left edge is tested first and wins.
+      {"wider than the work area",
+       {work.left - 10, 200, work.right + 30, 280},
+       {work.left, 200, work.right + 40, 280}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    RECT rect = {test.proposed.left, test.proposed.top, test.proposed.right, test.proposed.bottom};
+    EXPECT_EQ(SendMessageW(window->hwnd(), WM_MOVING, 0, reinterpret_cast<LPARAM>(&rect)), TRUE);
+    EXPECT_EQ((Rect{rect.left, rect.top, rect.right, rect.bottom}), test.held);
+  }
+}
+
+TEST_F(Win32Windows, BothWindowsOfThePairAskToCloseAndGoTogether) {
+  auto window = Make(WindowKind::kSkinned, {100, 100, 220, 180});
+  window->SetSkin(Picture(120, 80, 0xFF00FF00));
+  window->Show(kSwShow);
+  const HWND main = window->hwnd();
+  const HWND companion = window->companion();
+
+  SendMessageW(companion, WM_CLOSE, 0, 0);
+  SendMessageW(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(events_.close_requests, 2);
+  EXPECT_TRUE(IsWindow(main));  // the core decides
+  window.reset();
+  EXPECT_FALSE(IsWindow(main));
+  EXPECT_FALSE(IsWindow(companion));
+}
+
+TEST_F(Win32Windows, SkinnedWindowPaintsTheCoreOnTheCompanionOverTheKey) {
+  auto window = Make(WindowKind::kSkinned, {100, 100, 220, 180});
+  window->SetSkin(Picture(120, 80, 0xFF00FF00));
+  events_.paint = [](Painter& painter, const Rect&) {
+    painter.Fill({10, 10, 20, 20}, MakeColour(200, 0, 0));
+  };
+  window->Show(kSwShow);
+  UpdateWindow(window->companion());
+  EXPECT_GT(events_.paints, 0);
+  HDC dc = GetDC(window->companion());
+  EXPECT_EQ(GetPixel(dc, 15, 15), RGB(200, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 50, 50), Win32Window::kKeyColour);
+  ReleaseDC(window->companion(), dc);
+}
+
+TEST_F(Win32Windows, PaintedWindowAnswersHitTestsFromTheCore) {
+  auto window = Make(WindowKind::kPainted, {100, 100, 500, 400});
+  events_.hit_test = [](Point screen) {
+    if (screen.y < 130) return kHtCaption;
+    if (screen.x >= 495) return kHtRight;
+    if (screen.y >= 395) return kHtBottom;
+    return kHtClient;
+  };
+  window->Show(kSwShow);
+  struct Case {
+    Point screen;
+    LRESULT answer;
+  };
+  const Case cases[] = {{{300, 110}, HTCAPTION},
+                        {{497, 300}, HTRIGHT},
+                        {{300, 398}, HTBOTTOM},
+                        {{300, 300}, HTCLIENT}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.screen.x * 1000 + test.screen.y);
+    events_.hit_points.clear();
+    EXPECT_EQ(
+        SendMessageW(window->hwnd(), WM_NCHITTEST, 0, MAKELPARAM(test.screen.x, test.screen.y)),
+        test.answer);
+    ASSERT_EQ(events_.hit_points.size(), 1u);
+    EXPECT_EQ(events_.hit_points[0], test.screen);
+  }
+  // No frame: the client area is the whole window.
+  RECT client = {};
+  GetClientRect(window->hwnd(), &client);
+  EXPECT_EQ(client.right, 400);
+  EXPECT_EQ(client.bottom, 300);
+}
+
+TEST_F(Win32Windows, PaintedWindowSizingIsLimitedByTheCore) {
+  auto window = Make(WindowKind::kPainted, {100, 100, 500, 400});
+  events_.sizing = [](Rect& bounds) {
+    if (bounds.Width() < 300) bounds.right = bounds.left + 300;
+    if (bounds.Height() < 200) bounds.bottom = bounds.top + 200;
+  };
+  RECT rect = {100, 100, 250, 150};
+  EXPECT_EQ(
+      SendMessageW(window->hwnd(), WM_SIZING, WMSZ_BOTTOMRIGHT, reinterpret_cast<LPARAM>(&rect)),
+      TRUE);
+  EXPECT_EQ((Rect{rect.left, rect.top, rect.right, rect.bottom}), (Rect{100, 100, 400, 300}));
+}
+
+TEST_F(Win32Windows, PaintedWindowComposesPicturesWithTheirAlpha) {
+  auto window = Make(WindowKind::kPainted, {100, 100, 300, 200});
+  const Bitmap picture = {2, 1, true, {0xFFFF0000, 0x8000FF00}};  // red; green at half
+  events_.paint = [&picture](Painter& painter, const Rect&) {
+    painter.Fill({0, 0, 200, 100}, MakeColour(0, 0, 255));
+    painter.DrawBitmap(picture, {0, 0, 2, 1}, {10, 10, 30, 20});  // stretched
+  };
+  window->Show(kSwShow);
+  UpdateWindow(window->hwnd());
+  HDC dc = GetDC(window->hwnd());
+  EXPECT_EQ(GetPixel(dc, 5, 5), RGB(0, 0, 255));
+  EXPECT_EQ(GetPixel(dc, 12, 15), RGB(255, 0, 0));
+  const COLORREF half = GetPixel(dc, 25, 15);
+  EXPECT_NEAR(GetGValue(half), 128, 2);
+  EXPECT_NEAR(GetBValue(half), 127, 2);
+  EXPECT_EQ(GetRValue(half), 0);
+  ReleaseDC(window->hwnd(), dc);
+}
+
+TEST_F(Win32Windows, ModalLoopEndsAfterTheCallbackThatEndedIt) {
+  auto window = Make(WindowKind::kPainted, {100, 100, 300, 200});
+  bool callback_returned = false;
+  bool loop_ran_after = true;
+  events_.mouse_handler = [&](const MouseEvent& event) {
+    if (event.action != MouseAction::kDown) return;
+    system_.EndModal(*window, 7);
+    loop_ran_after = false;
+    callback_returned = true;
+  };
+  PostMessageW(window->hwnd(), WM_KEYDOWN, VK_ESCAPE, 0);
+  PostMessageW(window->hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 6));
+  EXPECT_EQ(system_.RunModal(*window), 7);
+  EXPECT_TRUE(callback_returned);
+  EXPECT_FALSE(loop_ran_after);
+  ASSERT_EQ(events_.keys.size(), 1u);
+  EXPECT_EQ(events_.keys[0].virtual_key, kVkEscape);
+  EXPECT_FALSE(events_.keys[0].for_web_view);
+  ASSERT_FALSE(events_.mouse.empty());
+  EXPECT_EQ(events_.mouse.back().client, (Point{5, 6}));
+  EXPECT_EQ(events_.mouse.back().screen, (Point{105, 106}));
+}
+
+TEST_F(Win32Windows, TimersTickUntilStopped) {
+  auto window = Make(WindowKind::kPainted, {100, 100, 300, 200});
+  int ticks = 0;
+  int timer = 0;
+  timer = system_.StartTimer(10, [&] {
+    if (++ticks == 3) {
+      system_.StopTimer(timer);
+      system_.StartTimer(200, [&] { system_.EndModal(*window, 0); });
+    }
+  });
+  ASSERT_NE(timer, 0);
+  system_.RunModal(*window);
+  EXPECT_EQ(ticks, 3);
+}
+
+TEST_F(Win32Windows, PostedWorkRunsOnTheUserInterfaceThread) {
+  auto window = Make(WindowKind::kPainted, {100, 100, 300, 200});
+  DWORD ran_on = 0;
+  std::thread poster([&] {
+    system_.PostToUiThread([&] {
+      ran_on = GetCurrentThreadId();
+      system_.EndModal(*window, 0);
+    });
+  });
+  system_.RunModal(*window);
+  poster.join();
+  EXPECT_EQ(ran_on, GetCurrentThreadId());
+}
+
+// A thread that outlives the window system still posts through the mailbox it reached.
+TEST(Win32WindowSystemLifetime, WorkPostedAfterTheLastLoopIsDropped) {
+  std::make_unique<Win32WindowSystem>().reset();
+  auto ran = std::make_shared<bool>(false);
+  std::thread([ran] { UiMailbox::Instance().Post([ran] { *ran = true; }); }).join();
+  Win32WindowSystem next;
+  PumpUntil([] { return false; }, 300);
+  EXPECT_FALSE(*ran);
+  EXPECT_EQ(ran.use_count(), 1);  // dropped, not kept
+}
+
+TEST_F(Win32Windows, HotKeyRunsOnItsMessageAndIsHeldUntilGone) {
+  int pressed = 0;
+  const Modifiers modifiers = {.control = true, .alt = true};
+  auto hot_key = system_.RegisterHotKey(modifiers, VK_F11, [&] { ++pressed; });
+  ASSERT_NE(hot_key, nullptr);
+  EXPECT_EQ(system_.RegisterHotKey(modifiers, VK_F11, [] {}), nullptr);  // taken
+
+  const HWND hwnd = static_cast<Win32HotKey*>(hot_key.get())->hwnd();
+  PostMessageW(hwnd, WM_HOTKEY, 1, MAKELPARAM(MOD_CONTROL | MOD_ALT, VK_F11));
+  PumpUntil([&] { return pressed > 0; });
+  EXPECT_EQ(pressed, 1);
+
+  hot_key.reset();
+  EXPECT_NE(system_.RegisterHotKey(modifiers, VK_F11, [] {}), nullptr);
+}
+
+TEST_F(Win32Windows, TrayIconIsAddedAnsweredReaddedAndRemoved) {
+  int clicks = 0;
+  auto icon = system_.AddTrayIcon("游戏 tip", [&] { ++clicks; });
+  ASSERT_NE(icon, nullptr);
+  auto* tray = static_cast<Win32TrayIcon*>(icon.get());
+  const HWND hwnd = tray->hwnd();
+  NOTIFYICONDATAW probe = {};
+  probe.cbSize = sizeof(probe);
+  probe.hWnd = hwnd;
+  probe.uID = Win32TrayIcon::kIconId;
+  EXPECT_TRUE(tray->added());
+  EXPECT_TRUE(Shell_NotifyIconW(NIM_MODIFY, &probe));
+
+  for (const UINT mouse : {WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONUP, WM_MOUSEMOVE,
+                           WM_LBUTTONDOWN, WM_RBUTTONDOWN}) {
+    SendMessageW(hwnd, Win32TrayIcon::kCallbackMessage, Win32TrayIcon::kIconId, mouse);
+  }
+  EXPECT_EQ(clicks, 3);
+
+  // A restarted shell has forgotten it, and says so.
+  EXPECT_TRUE(Shell_NotifyIconW(NIM_DELETE, &probe));
+  SendMessageW(hwnd, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+  EXPECT_TRUE(Shell_NotifyIconW(NIM_MODIFY, &probe));
+
+  icon.reset();
+  EXPECT_FALSE(Shell_NotifyIconW(NIM_MODIFY, &probe));
+}
+
+TEST(Win32WebAddress, OnlyAbsoluteHttpAndHttpsAddressesAreWebAddresses) {
+  struct Case {
+    const char* address;
+    bool web;
+  };
+  const Case cases[] = {
+      {"http://example.com/", true},
+      {"HTTPS://example.com:8443/a?b=1&c", true},
+      {"https://127.0.0.1/", true},
+      {"_blank", false},
+      {"", false},
+      {"page.html", false},
+      {"/forum/index.html", false},
+      {"file:///C:/windows/_blank.bat", false},
+      {"C:\\windows\\notepad.exe", false},
+      {"javascript:alert(1)", false},
+      {"mailto:player@example.com", false},
+      {"ftp://example.com/", false},
+      {"http://", false},
+      {"http:\xff\xfe", false},
+  };
+  for (const Case& test : cases) {
+    EXPECT_EQ(IsWebAddress(test.address), test.web) << test.address;
+  }
+}
+
+TEST_F(Win32Windows, OpenInBrowserNeverStartsAPlantedProgram) {
+  TempDir folder;
+  const fs::path marker = folder.path() / "ran.txt";
+  for (const char* name : {"_blank.bat", "_blank.cmd", "page.bat"}) {
+    std::ofstream(folder.path() / name) << "echo ran > \"" << marker.string() << "\"\r\n";
+  }
+  wchar_t previous[MAX_PATH] = {};
+  GetCurrentDirectoryW(MAX_PATH, previous);
+  ASSERT_TRUE(SetCurrentDirectoryW(folder.path().wstring().c_str()));
+  const std::string planted = "file:///" + (folder.path() / "_blank.bat").generic_string();
+  for (const std::string& address :
+       {std::string("_blank"), std::string("page.bat"), std::string("_blank.bat"), planted}) {
+    EXPECT_FALSE(system_.OpenInBrowser(address)) << address;
+  }
+  Sleep(1000);
+  SetCurrentDirectoryW(previous);
+  EXPECT_FALSE(fs::exists(marker));
+}
+
+}  // namespace
+}  // namespace launcher::platform::win32_backend
