@@ -71,6 +71,17 @@ Cursor EdgeCursor(int hit_code) {
   }
 }
 
+ButtonAction ButtonMessage(UINT message) {
+  const bool left =
+      message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == WM_LBUTTONDBLCLK;
+  MouseAction action = MouseAction::kDown;
+  if (message == WM_LBUTTONUP || message == WM_RBUTTONUP) action = MouseAction::kUp;
+  if (message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK) {
+    action = MouseAction::kDoubleClick;
+  }
+  return {action, left ? MouseButton::kLeft : MouseButton::kRight};
+}
+
 Modifiers ModifiersNow() {
   return {.shift = GetKeyState(VK_SHIFT) < 0,
           .control = GetKeyState(VK_CONTROL) < 0,
@@ -199,27 +210,15 @@ LRESULT Win32Window::Handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
         TRACKMOUSEEVENT track = {sizeof(track), TME_LEAVE, hwnd, 0};
         if (TrackMouseEvent(&track)) leave_tracked_ = hwnd;
       }
-      ReportMouse(hwnd, MouseAction::kMove, MouseButton::kNone, wparam, lparam);
+      ReportMouse(hwnd, {MouseAction::kMove, MouseButton::kNone}, wparam, lparam);
       return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-      last_input_ = hwnd;
-      ReportMouse(hwnd, MouseAction::kDown,
-                  message == WM_LBUTTONDOWN ? MouseButton::kLeft : MouseButton::kRight, wparam,
-                  lparam);
-      return 0;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
-      ReportMouse(hwnd, MouseAction::kUp,
-                  message == WM_LBUTTONUP ? MouseButton::kLeft : MouseButton::kRight, wparam,
-                  lparam);
-      return 0;
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
-      last_input_ = hwnd;
-      ReportMouse(hwnd, MouseAction::kDoubleClick,
-                  message == WM_LBUTTONDBLCLK ? MouseButton::kLeft : MouseButton::kRight, wparam,
-                  lparam);
+      ReportMouse(hwnd, ButtonMessage(message), wparam, lparam);
       return 0;
     case WM_MOUSELEAVE:
       MouseLeft(hwnd);
@@ -444,13 +443,16 @@ void Win32Window::Paint(HWND hwnd) {
   EndPaint(hwnd, &paint);
 }
 
-void Win32Window::ReportMouse(HWND hwnd, MouseAction action, MouseButton button, WPARAM wparam,
-                              LPARAM lparam) {
+void Win32Window::ReportMouse(HWND hwnd, const ButtonAction& what, WPARAM wparam, LPARAM lparam) {
+  // Capture goes to the window of the pair that saw the press.
+  if (what.action == MouseAction::kDown || what.action == MouseAction::kDoubleClick) {
+    last_input_ = hwnd;
+  }
   const Point client = {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
   POINT screen = {client.x, client.y};
   ClientToScreen(hwnd, &screen);
-  const MouseEvent event = {.action = action,
-                            .button = button,
+  const MouseEvent event = {.action = what.action,
+                            .button = what.button,
                             .client = client,
                             .screen = {screen.x, screen.y},
                             .modifiers = {.shift = (wparam & MK_SHIFT) != 0,

@@ -10,6 +10,12 @@
 
 namespace launcher::platform::win32_backend {
 
+// A mouse message as the core hears it.
+struct ButtonAction {
+  MouseAction action = MouseAction::kMove;
+  MouseButton button = MouseButton::kNone;
+};
+
 // A top-level window of either kind, borderless, whose client area the core paints.
 //
 // kSkinned is a pair that behaves as one window: a layered window showing the skin picture
@@ -63,7 +69,7 @@ class Win32Window final : public Window {
   HWND PaintTarget() const { return companion_ != nullptr ? companion_ : main_; }
 
   void Paint(HWND hwnd);
-  void ReportMouse(HWND hwnd, MouseAction action, MouseButton button, WPARAM wparam, LPARAM lparam);
+  void ReportMouse(HWND hwnd, const ButtonAction& what, WPARAM wparam, LPARAM lparam);
   void ReportNonClientDoubleClick(LPARAM lparam);
   void MouseLeft(HWND hwnd);
   void PositionChanged();
