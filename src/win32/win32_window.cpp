@@ -97,6 +97,13 @@ LRESULT OfferRect(LPARAM lparam, void (WindowEvents::*offer)(Rect&), WindowEvent
   return TRUE;
 }
 
+void HoldMaximizedToWorkArea(MINMAXINFO& limits) {
+  RECT work = {};
+  if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) return;
+  limits.ptMaxPosition = {work.left, work.top};
+  limits.ptMaxSize = {work.right - work.left, work.bottom - work.top};
+}
+
 // A memory picture of one rectangle of a window, copied onto it at the end.
 class BackBuffer {
  public:
@@ -232,6 +239,13 @@ LRESULT Win32Window::Handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
       break;
     case WM_SIZING:
       if (main) return OfferRect(lparam, &WindowEvents::OnSizing, events_);
+      break;
+    case WM_GETMINMAXINFO:
+      // Maximized, a sizeable window would reach past the screen by its unseen frame.
+      if (main && kind_ == WindowKind::kPainted) {
+        HoldMaximizedToWorkArea(*reinterpret_cast<MINMAXINFO*>(lparam));
+        return 0;
+      }
       break;
     case WM_WINDOWPOSCHANGED:
       if (main) {

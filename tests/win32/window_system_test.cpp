@@ -211,6 +211,27 @@ TEST_F(Win32Windows, SkinnedWindowPaintsTheCoreOnTheCompanionOverTheKey) {
   ReleaseDC(window->companion(), dc);
 }
 
+// The pointer going from one window of the pair onto the other has not left the window.
+TEST_F(Win32Windows, MouseLeavesThePairOnlyWhenItIsOverNeither) {
+  auto window = Make(WindowKind::kSkinned, {100, 100, 220, 180});
+  window->SetSkin(Picture(120, 80, 0xFF00FF00));
+  window->Show(kSwShow);
+  struct Case {
+    const char* name;
+    POINT pointer;
+    bool leave;
+  };
+  const Case cases[] = {{"over the pair", {150, 150}, false}, {"elsewhere", {600, 500}, true}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    ASSERT_TRUE(SetCursorPos(test.pointer.x, test.pointer.y));
+    events_.mouse.clear();
+    SendMessageW(window->hwnd(), WM_MOUSELEAVE, 0, 0);
+    const bool left = !events_.mouse.empty() && events_.mouse[0].action == MouseAction::kLeave;
+    EXPECT_EQ(left, test.leave);
+  }
+}
+
 TEST_F(Win32Windows, PaintedWindowAnswersHitTestsFromTheCore) {
   auto window = Make(WindowKind::kPainted, {100, 100, 500, 400});
   events_.hit_test = [](Point screen) {
