@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -178,6 +179,56 @@ TEST_F(Win32Windows, DragOfTheSkinnedWindowIsHeldInsideTheWorkArea) {
     EXPECT_EQ(SendMessageW(window->hwnd(), WM_MOVING, 0, reinterpret_cast<LPARAM>(&rect)), TRUE);
     EXPECT_EQ((Rect{rect.left, rect.top, rect.right, rect.bottom}), test.held);
   }
+}
+
+// The pointer pressed, moved and released by the system's input, as a player's hand would.
+void SendPointer(POINT at, DWORD buttons) {
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = MulDiv(at.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+  input.mi.dy = MulDiv(at.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons;
+  SendInput(1, &input, sizeof(input));
+  Sleep(50);
+}
+
+// The core's skinned dialog, without controls: a press anywhere drags it.
+class BareDialog final : public CTranslucentDialog {
+ public:
+  using CTranslucentDialog::CTranslucentDialog;
+  void CreateCompanion() override {}
+  void OnCommand(int) override {}
+  void OnCloseRequested() override {}
+};
+
+TEST(Win32SkinnedDrag, DraggedPastTheWorkAreaTheDialogStopsAtItsEdge) {
+  Win32WindowSystem system;
+  const Bitmap skin = Picture(120, 80, 0xFF00FF00);
+  BareDialog dialog(system, skin, "launcher", "drag");
+  ASSERT_TRUE(dialog.Create());
+  auto& window = static_cast<Win32Window&>(*dialog.GetWindow());
+  window.SetBounds({200, 200, 320, 280});
+  window.Show(kSwShow);
+  const Rect work = system.WorkArea();
+
+  std::atomic<bool> done = false;
+  std::thread hand([&] {
+    Sleep(300);
+    SendPointer({250, 230}, 0);
+    SendPointer({250, 230}, MOUSEEVENTF_LEFTDOWN);
+    for (int x = 230; x >= work.left - 150; x -= 40) SendPointer({x, 240}, 0);
+    SendPointer({work.left - 150, 240}, MOUSEEVENTF_LEFTUP);
+    done = true;
+  });
+  PumpUntil([&] { return done.load(); }, 15000);
+  hand.join();
+  PumpUntil([] { return false; }, 300);
+
+  const Rect bounds = window.Bounds();
+  EXPECT_EQ(bounds.left, work.left);
+  EXPECT_EQ(bounds.top, 210);
+  EXPECT_EQ(bounds.Width(), 120);
+  EXPECT_EQ(WindowRect(window.companion()), bounds);
 }
 
 TEST_F(Win32Windows, BothWindowsOfThePairAskToCloseAndGoTogether) {
