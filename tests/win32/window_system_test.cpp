@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -369,6 +371,57 @@ TEST_F(Win32Windows, ModalLoopEndsAfterTheCallbackThatEndedIt) {
   ASSERT_FALSE(events_.mouse.empty());
   EXPECT_EQ(events_.mouse.back().client, (Point{5, 6}));
   EXPECT_EQ(events_.mouse.back().screen, (Point{105, 106}));
+}
+
+TEST_F(Win32Windows, KeysOfAChildAreOfferedToTheCoreFirst) {
+  auto window = Make(WindowKind::kPainted, {100, 100, 300, 200});
+  const HWND child = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50,
+                                     window->hwnd(), nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(child, nullptr);
+  PostMessageW(child, WM_KEYDOWN, VK_F5, 0);
+  system_.StartTimer(100, [&] { system_.EndModal(*window, 0); });
+  system_.RunModal(*window);
+  ASSERT_EQ(events_.keys.size(), 1u);
+  EXPECT_EQ(events_.keys[0].virtual_key, VK_F5);
+  EXPECT_TRUE(events_.keys[0].for_web_view);
+}
+
+// The tooltip control of the window that shows the controls.
+HWND TooltipOf(HWND owner) {
+  for (HWND tip = FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr); tip != nullptr;
+       tip = FindWindowExW(nullptr, tip, TOOLTIPS_CLASSW, nullptr)) {
+    if (GetWindow(tip, GW_OWNER) == owner) return tip;
+  }
+  return nullptr;
+}
+
+std::wstring ToolText(HWND tooltip, HWND owner, UINT_PTR id) {
+  wchar_t text[80] = {};
+  TTTOOLINFOW tool = {};
+  tool.cbSize = TTTOOLINFOW_V2_SIZE;
+  tool.hwnd = owner;
+  tool.uId = id;
+  tool.lpszText = text;
+  SendMessageW(tooltip, TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
+  return text;
+}
+
+TEST_F(Win32Windows, TooltipsAreToolsOfOneTooltipControl) {
+  auto window = Make(WindowKind::kSkinned, {100, 100, 220, 180});
+  window->SetSkin(Picture(120, 80, 0xFF00FF00));
+  window->SetTooltip(3, {10, 10, 40, 30}, "论坛");
+  window->SetTooltip(4, {50, 10, 80, 30}, "home");
+  const HWND tooltip = TooltipOf(window->companion());
+  ASSERT_NE(tooltip, nullptr);
+  EXPECT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), 2);
+  EXPECT_EQ(ToolText(tooltip, window->companion(), 3), L"论坛");
+
+  window->SetTooltip(3, {10, 10, 40, 30}, "forum");
+  EXPECT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), 2);
+  EXPECT_EQ(ToolText(tooltip, window->companion(), 3), L"forum");
+
+  window->SetTooltip(3, {}, "");
+  EXPECT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), 1);
 }
 
 TEST_F(Win32Windows, TimersTickUntilStopped) {
