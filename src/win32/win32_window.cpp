@@ -140,7 +140,7 @@ class BackBuffer {
 }  // namespace
 
 Win32Window::Win32Window(const WindowSpec& spec, WindowEvents& events)
-    : events_(events), kind_(spec.kind) {
+    : events_(events), kind_(spec.kind), reported_(spec.bounds) {
   RegisterClassOnce(&Win32Window::Procedure);
   const std::wstring title = WidenForDisplay(spec.title);
   auto* owner = dynamic_cast<Win32Window*>(spec.owner);
@@ -431,10 +431,12 @@ std::unique_ptr<WebView> Win32Window::CreateWebView(const WebViewSpec&, WebViewE
 
 bool Win32Window::PreTranslateKey(const MSG& message) {
   if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
+  Win32Window* window = FromTopLevel(message.hwnd);
+  if (window == nullptr) return false;
   const KeyEvent key = {.virtual_key = static_cast<int>(message.wParam),
                         .modifiers = ModifiersNow(),
-                        .for_web_view = !IsOurs(message.hwnd)};
-  return events_.OnKeyDown(key);
+                        .for_web_view = !window->IsOurs(message.hwnd)};
+  return window->events_.OnKeyDown(key);
 }
 
 void Win32Window::Paint(HWND hwnd) {

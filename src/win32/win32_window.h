@@ -56,13 +56,13 @@ class Win32Window final : public Window {
   void SetTooltip(int tool_id, const Rect& client, const std::string& text) override;
   std::unique_ptr<WebView> CreateWebView(const WebViewSpec& spec, WebViewEvents& events) override;
 
-  // Offers a key pressed in this window or in a child of it to the core, before the window
-  // it was meant for sees it; true when the core took it.
-  bool PreTranslateKey(const MSG& message);
-  // The window of ours that `hwnd` or its top-level ancestor is, if any.
-  static Win32Window* FromTopLevel(HWND hwnd);
+  // Offers a key pressed in one of our windows or in a child of one to the core, before the
+  // window it was meant for sees it; true when the core took it.
+  static bool PreTranslateKey(const MSG& message);
 
  private:
+  // The window of ours that `hwnd` or its top-level ancestor is, if any.
+  static Win32Window* FromTopLevel(HWND hwnd);
   static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT Handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   bool IsOurs(HWND hwnd) const { return hwnd != nullptr && (hwnd == main_ || hwnd == companion_); }

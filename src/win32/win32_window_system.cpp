@@ -86,8 +86,7 @@ bool Win32WindowSystem::PumpOne() {
     if (got == 0) PostQuitMessage(static_cast<int>(message.wParam));
     return false;
   }
-  Win32Window* window = Win32Window::FromTopLevel(message.hwnd);
-  if (window != nullptr && window->PreTranslateKey(message)) return true;
+  if (Win32Window::PreTranslateKey(message)) return true;
   TranslateMessage(&message);
   DispatchMessageW(&message);
   return true;
