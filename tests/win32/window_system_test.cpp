@@ -17,6 +17,7 @@
 #include "skin/translucent_dialog.h"
 #include "support/temp_dir.h"
 #include "win32/desktop_hooks.h"
+#include "win32/gdi_painter.h"
 #include "win32/ui_mailbox.h"
 #include "win32/win32_window.h"
 #include "win32/win32_window_system.h"
@@ -56,12 +57,16 @@ class TestEvents : public WindowEvents {
     if (sizing) sizing(bounds);
   }
   void OnCloseRequested() override { ++close_requests; }
+  void OnFocusLost() override {
+    if (focus_lost) focus_lost();
+  }
 
   std::function<void(Painter&, const Rect&)> paint;
   std::function<int(Point)> hit_test;
   std::function<void(const MouseEvent&)> mouse_handler;
   std::function<void(Rect&)> moving;
   std::function<void(Rect&)> sizing;
+  std::function<void()> focus_lost;
   int paints = 0;
   int close_requests = 0;
   std::vector<Point> hit_points;
@@ -422,6 +427,99 @@ TEST_F(Win32Windows, TooltipsAreToolsOfOneTooltipControl) {
 
   window->SetTooltip(3, {}, "");
   EXPECT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), 1);
+}
+
+TEST_F(Win32Windows, CursorFollowsTheHitCodeAndTheCoresChoice) {
+  auto window = Make(WindowKind::kPainted, {100, 100, 300, 200});
+  window->Show(kSwShow);
+  window->SetCursor(Cursor::kHand);
+  struct Case {
+    int hit;
+    const wchar_t* cursor;
+  };
+  const Case cases[] = {{kHtLeft, IDC_SIZEWE},      {kHtBottom, IDC_SIZENS},
+                        {kHtTopLeft, IDC_SIZENWSE}, {kHtBottomLeft, IDC_SIZENESW},
+                        {kHtCaption, IDC_ARROW},    {kHtClient, IDC_HAND}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.hit);
+    EXPECT_EQ(SendMessageW(window->hwnd(), WM_SETCURSOR, reinterpret_cast<WPARAM>(window->hwnd()),
+                           MAKELPARAM(test.hit, WM_MOUSEMOVE)),
+              TRUE);
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, test.cursor));
+  }
+}
+
+TEST_F(Win32Windows, CaptureGoesToTheWindowPressedAndItsLossIsTold) {
+  auto window = Make(WindowKind::kSkinned, {100, 100, 220, 180});
+  window->SetSkin(Picture(120, 80, 0xFF00FF00));
+  window->Show(kSwShow);
+  int focus_lost = 0;
+  events_.mouse_handler = [&](const MouseEvent& event) {
+    if (event.action == MouseAction::kDown) window->SetMouseCapture(true);
+  };
+  SendMessageW(window->companion(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+  EXPECT_EQ(GetCapture(), window->companion());
+  window->SetMouseCapture(false);
+  EXPECT_EQ(GetCapture(), nullptr);
+
+  SendMessageW(window->companion(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+  const HWND other = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                     GetModuleHandleW(nullptr), nullptr);
+  events_.focus_lost = [&] { ++focus_lost; };
+  SetCapture(other);
+  EXPECT_EQ(focus_lost, 1);
+  ReleaseCapture();
+  DestroyWindow(other);
+}
+
+TEST(Win32PremultipliedDib, HoldsThePictureWithItsAlphaMultipliedIn) {
+  struct Case {
+    const char* name;
+    Size size;
+    bool has_alpha;
+    std::vector<uint32_t> straight;
+    Rect source;
+    std::vector<uint32_t> premultiplied;
+  };
+  const std::vector<Case> cases = {
+      {"straight alpha",
+       {3, 1},
+       true,
+       {0x80FF4020, 0x00FFFFFF, 0xFF123456},
+       {0, 0, 3, 1},
+       {0x80802010, 0x00000000, 0xFF123456}},
+      {"no alpha: opaque",
+       {2, 1},
+       false,
+       {0x00FF0000, 0x12345678},
+       {0, 0, 2, 1},
+       {0xFFFF0000, 0xFF345678}},
+      {"source clamped to the picture",
+       {2, 2},
+       true,
+       {0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004},
+       {1, -1, 5, 2},
+       {0xFF000002, 0xFF000004}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    Bitmap picture;
+    picture.width = test.size.width;
+    picture.height = test.size.height;
+    picture.has_alpha = test.has_alpha;
+    picture.pixels = test.straight;
+    const PremultipliedDib dib(picture, test.source);
+    ASSERT_FALSE(dib.empty());
+    DIBSECTION section = {};
+    ASSERT_EQ(GetObjectW(dib.bitmap(), sizeof(section), &section),
+              static_cast<int>(sizeof(section)));
+    const auto* bits = static_cast<const uint32_t*>(section.dsBm.bmBits);
+    const std::vector<uint32_t> pixels(bits, bits + static_cast<size_t>(dib.size().width) *
+                                                        static_cast<size_t>(dib.size().height));
+    EXPECT_EQ(pixels, test.premultiplied);
+  }
+  EXPECT_TRUE(PremultipliedDib(Bitmap{2, 2, true, {1, 2, 3, 4}}, {3, 3, 5, 5}).empty());
+  EXPECT_TRUE(PremultipliedDib(Bitmap{2, 2, true, {1, 2}}, {0, 0, 2, 2}).empty());  // short
 }
 
 TEST_F(Win32Windows, TimersTickUntilStopped) {
