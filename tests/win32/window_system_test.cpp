@@ -290,6 +290,31 @@ TEST_F(Win32Windows, MouseLeavesThePairOnlyWhenItIsOverNeither) {
   }
 }
 
+// What the screen shows: the core's painting where it painted, elsewhere the skin through
+// the key.
+TEST_F(Win32Windows, SkinShowsThroughTheCompanionWhereTheCoreDidNotPaint) {
+  auto window = Make(WindowKind::kSkinned, {100, 100, 220, 180});
+  window->SetSkin(Picture(120, 80, 0xFF00C000));
+  events_.paint = [](Painter& painter, const Rect&) {
+    painter.Fill({10, 10, 30, 30}, MakeColour(200, 0, 0));
+  };
+  window->Show(kSwShow);
+  UpdateWindow(window->companion());
+  HDC screen = GetDC(nullptr);
+  COLORREF painted = 0;
+  COLORREF skin = 0;
+  PumpUntil(
+      [&] {
+        painted = GetPixel(screen, 120, 120);
+        skin = GetPixel(screen, 160, 150);
+        return painted == RGB(200, 0, 0) && skin == RGB(0, 0xC0, 0);
+      },
+      3000);
+  ReleaseDC(nullptr, screen);
+  EXPECT_EQ(painted, RGB(200, 0, 0));
+  EXPECT_EQ(skin, RGB(0, 0xC0, 0));
+}
+
 TEST_F(Win32Windows, PaintedWindowAnswersHitTestsFromTheCore) {
   auto window = Make(WindowKind::kPainted, {100, 100, 500, 400});
   events_.hit_test = [](Point screen) {
