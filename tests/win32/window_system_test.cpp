@@ -599,6 +599,23 @@ TEST_F(Win32Windows, HotKeyRunsOnItsMessageAndIsHeldUntilGone) {
   PumpUntil([&] { return pressed > 0; });
   EXPECT_EQ(pressed, 1);
 
+  // Pressed on the keyboard, whichever window has the focus.
+  std::vector<INPUT> keys;
+  for (const WORD key : {VK_CONTROL, VK_MENU, VK_F11}) {
+    INPUT down = {};
+    down.type = INPUT_KEYBOARD;
+    down.ki.wVk = key;
+    keys.push_back(down);
+  }
+  for (int i = 2; i >= 0; --i) {
+    INPUT up = keys[static_cast<size_t>(i)];
+    up.ki.dwFlags = KEYEVENTF_KEYUP;
+    keys.push_back(up);
+  }
+  SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+  PumpUntil([&] { return pressed > 1; });
+  EXPECT_EQ(pressed, 2);
+
   hot_key.reset();
   EXPECT_NE(system_.RegisterHotKey(modifiers, VK_F11, [] {}), nullptr);
 }
