@@ -547,6 +547,30 @@ TEST(Win32PremultipliedDib, HoldsThePictureWithItsAlphaMultipliedIn) {
   EXPECT_TRUE(PremultipliedDib(Bitmap{2, 2, true, {1, 2}}, {0, 0, 2, 2}).empty());  // short
 }
 
+TEST_F(Win32Windows, MessageBoxIsOwnedByThePairAndKeepsBothFromInput) {
+  auto window = Make(WindowKind::kSkinned, {100, 100, 220, 180});
+  window->SetSkin(Picture(120, 80, 0xFF00FF00));
+  window->Show(kSwShow);
+  HWND owner = nullptr;
+  bool companion_enabled = true;
+  std::thread answer([&] {
+    HWND box = nullptr;
+    launcher::testing::WaitFor([&] { return (box = FindWindowW(L"#32770", L"确认")) != nullptr; },
+                               std::chrono::seconds(10));
+    if (box == nullptr) return;
+    owner = GetWindow(box, GW_OWNER);
+    companion_enabled = IsWindowEnabled(window->companion()) != FALSE;
+    PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+  });
+  EXPECT_EQ(system_.ShowMessageBox(window.get(), "退出？", "确认", MB_OKCANCEL | MB_DEFBUTTON2),
+            IDCANCEL);
+  answer.join();
+  EXPECT_EQ(owner, window->hwnd());
+  EXPECT_FALSE(companion_enabled);
+  EXPECT_TRUE(IsWindowEnabled(window->companion()));
+  EXPECT_TRUE(IsWindowEnabled(window->hwnd()));
+}
+
 TEST_F(Win32Windows, TimersTickUntilStopped) {
   auto window = Make(WindowKind::kPainted, {100, 100, 300, 200});
   int ticks = 0;
