@@ -5,6 +5,7 @@
 # Wine's programs draw through the driver of the prefix's desktop, which the first program of a
 # session picks: a prefix shared with tests that run without a display would have none.
 set -euo pipefail
+mkdir -p "$(dirname "$1")"
 export WINEPREFIX=$1
 shift
 display_file=$(mktemp)

@@ -1,0 +1,147 @@
+#include "win32/gdi_painter.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "win32/wide_text.h"
+
+namespace launcher::platform::win32_backend {
+
+namespace {
+
+uint32_t Premultiplied(uint32_t pixel, bool has_alpha) {
+  if (!has_alpha) return pixel | 0xFF000000u;
+  const uint32_t alpha = pixel >> 24;
+  if (alpha == 0xFF) return pixel;
+  const auto scale = [alpha](uint32_t channel) { return (channel * alpha + 127) / 255; };
+  return (alpha << 24) | (scale((pixel >> 16) & 0xFF) << 16) | (scale((pixel >> 8) & 0xFF) << 8) |
+         scale(pixel & 0xFF);
+}
+
+UINT AlignmentFlags(TextAlign align) {
+  switch (align) {
+    case TextAlign::kCentre:
+      return DT_CENTER;
+    case TextAlign::kRight:
+      return DT_RIGHT;
+    case TextAlign::kLeft:
+      break;
+  }
+  return DT_LEFT;
+}
+
+}  // namespace
+
+Rect ClampToPicture(const Bitmap& picture, const Rect& source) {
+  return {std::max(source.left, 0), std::max(source.top, 0), std::min(source.right, picture.width),
+          std::min(source.bottom, picture.height)};
+}
+
+PremultipliedDib::PremultipliedDib(const Bitmap& picture, const Rect& source) {
+  const Rect inside = ClampToPicture(picture, source);
+  if (picture.empty() || inside.Empty() ||
+      picture.pixels.size() <
+          static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height)) {
+    return;
+  }
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = inside.Width();
+  info.bmiHeader.biHeight = -inside.Height();  // top-down, as the picture's rows
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap_ == nullptr || bits == nullptr) return;
+  auto* out = static_cast<uint32_t*>(bits);
+  for (int32_t y = inside.top; y < inside.bottom; ++y) {
+    for (int32_t x = inside.left; x < inside.right; ++x) {
+      *out++ = Premultiplied(picture.At(x, y), picture.has_alpha);
+    }
+  }
+  size_ = {inside.Width(), inside.Height()};
+}
+
+PremultipliedDib::~PremultipliedDib() {
+  if (bitmap_ != nullptr) DeleteObject(bitmap_);
+}
+
+HFONT MakeSystemFont(FontKind font) {
+  LOGFONTW face = {};
+  if (font == FontKind::kMenu) {
+    NONCLIENTMETRICSW metrics = {};
+    metrics.cbSize = sizeof(metrics);
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0)) {
+      face = metrics.lfMenuFont;
+    } else {
+      GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(face), &face);
+    }
+  } else {
+    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(face), &face);
+    face.lfWeight = FW_BOLD;
+  }
+  return CreateFontIndirectW(&face);
+}
+
+GdiPainter::GdiPainter(HDC dc) : dc_(dc) { SetBkMode(dc_, TRANSPARENT); }
+
+GdiPainter::~GdiPainter() {
+  if (picture_dc_ != nullptr) DeleteDC(picture_dc_);
+  if (menu_font_ != nullptr) DeleteObject(menu_font_);
+  if (bold_font_ != nullptr) DeleteObject(bold_font_);
+}
+
+void GdiPainter::Fill(const Rect& rect, Colour colour) {
+  if (rect.Empty()) return;
+  const RECT area = {rect.left, rect.top, rect.right, rect.bottom};
+  HBRUSH brush = CreateSolidBrush(colour);
+  FillRect(dc_, &area, brush);
+  DeleteObject(brush);
+}
+
+// Stretched pixels are repeated, not blended: a one-pixel strip of a frame stays one colour.
+void GdiPainter::DrawBitmap(const Bitmap& bitmap, const Rect& source, const Rect& target) {
+  if (source.Empty() || target.Empty()) return;
+  const PremultipliedDib part(bitmap, source);
+  if (part.empty()) return;
+  // Where the source reaches past the picture, the target shrinks in proportion.
+  const Rect inside = ClampToPicture(bitmap, source);
+  const auto map_x = [&](int32_t x) {
+    return target.left + MulDiv(x - source.left, target.Width(), source.Width());
+  };
+  const auto map_y = [&](int32_t y) {
+    return target.top + MulDiv(y - source.top, target.Height(), source.Height());
+  };
+  const Rect drawn = {map_x(inside.left), map_y(inside.top), map_x(inside.right),
+                      map_y(inside.bottom)};
+  if (drawn.Empty()) return;
+  if (picture_dc_ == nullptr) picture_dc_ = CreateCompatibleDC(dc_);
+  if (picture_dc_ == nullptr) return;
+  HGDIOBJ previous = SelectObject(picture_dc_, part.bitmap());
+  SetStretchBltMode(dc_, COLORONCOLOR);
+  const BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  AlphaBlend(dc_, drawn.left, drawn.top, drawn.Width(), drawn.Height(), picture_dc_, 0, 0,
+             part.size().width, part.size().height, blend);
+  SelectObject(picture_dc_, previous);
+}
+
+HFONT GdiPainter::FontFor(FontKind font) {
+  HFONT& made = font == FontKind::kMenu ? menu_font_ : bold_font_;
+  if (made == nullptr) made = MakeSystemFont(font);
+  return made;
+}
+
+void GdiPainter::DrawString(std::string_view text, const Rect& rect, Colour colour, FontKind font,
+                            TextAlign align) {
+  if (rect.Empty() || text.empty()) return;
+  std::wstring wide = WidenForDisplay(text);
+  RECT area = {rect.left, rect.top, rect.right, rect.bottom};
+  HGDIOBJ previous = SelectObject(dc_, FontFor(font));
+  SetTextColor(dc_, colour);
+  DrawTextW(dc_, wide.data(), static_cast<int>(wide.size()), &area,
+            DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | AlignmentFlags(align));
+  SelectObject(dc_, previous);
+}
+
+}  // namespace launcher::platform::win32_backend

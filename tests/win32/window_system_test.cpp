@@ -1,0 +1,721 @@
+// The Win32 window system on real windows under Wine: the skinned pair, the painted window's
+// frame messages, loops, timers, posted work, hot keys, the tray icon and opening links.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "skin/translucent_dialog.h"
+#include "support/temp_dir.h"
+#include "win32/desktop_hooks.h"
+#include "win32/gdi_painter.h"
+#include "win32/ui_mailbox.h"
+#include "win32/win32_window.h"
+#include "win32/win32_window_system.h"
+#include "win32_test_support.h"
+
+namespace launcher::platform::win32_backend {
+namespace {
+
+namespace fs = std::filesystem;
+using launcher::testing::TempDir;
+
+// What the core would do, as far as each test needs: every call recorded, answers chosen by
+// the test.
+class TestEvents : public WindowEvents {
+ public:
+  void OnPaint(Painter& painter, const Rect& dirty) override {
+    ++paints;
+    if (paint) paint(painter, dirty);
+  }
+  int OnHitTest(Point screen) override {
+    hit_points.push_back(screen);
+    return hit_test ? hit_test(screen) : kHtClient;
+  }
+  void OnMouse(const MouseEvent& event) override {
+    mouse.push_back(event);
+    if (mouse_handler) mouse_handler(event);
+  }
+  bool OnKeyDown(const KeyEvent& event) override {
+    keys.push_back(event);
+    return true;
+  }
+  void OnMoving(Rect& bounds) override {
+    if (moving) moving(bounds);
+  }
+  void OnMoved(const Rect& bounds) override { moves.push_back(bounds); }
+  void OnSizing(Rect& bounds) override {
+    if (sizing) sizing(bounds);
+  }
+  void OnCloseRequested() override { ++close_requests; }
+  void OnFocusLost() override {
+    if (focus_lost) focus_lost();
+  }
+
+  std::function<void(Painter&, const Rect&)> paint;
+  std::function<int(Point)> hit_test;
+  std::function<void(const MouseEvent&)> mouse_handler;
+  std::function<void(Rect&)> moving;
+  std::function<void(Rect&)> sizing;
+  std::function<void()> focus_lost;
+  int paints = 0;
+  int close_requests = 0;
+  std::vector<Point> hit_points;
+  std::vector<MouseEvent> mouse;
+  std::vector<KeyEvent> keys;
+  std::vector<Rect> moves;
+};
+
+Rect WindowRect(HWND hwnd) {
+  RECT rect = {};
+  GetWindowRect(hwnd, &rect);
+  return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+// A picture of one colour with straight alpha.
+Bitmap Picture(int32_t width, int32_t height, uint32_t argb) {
+  return {width, height, true,
+          std::vector<uint32_t>(static_cast<size_t>(width) * static_cast<size_t>(height), argb)};
+}
+
+// Runs the loop until `done` holds or the time is up.
+void PumpUntil(const std::function<bool()>& done, DWORD time_out_ms = 5000) {
+  const DWORD start = GetTickCount();
+  MSG message = {};
+  while (!done() && GetTickCount() - start < time_out_ms) {
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    if (!done()) MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+  }
+}
+
+class Win32Windows : public ::testing::Test {
+ protected:
+  std::unique_ptr<Win32Window> Make(WindowKind kind, const Rect& bounds) {
+    std::unique_ptr<Window> window = system_.MakeWindow(
+        {.kind = kind, .role = "test", .title = "测试", .bounds = bounds}, events_);
+    EXPECT_NE(window, nullptr);
+    return std::unique_ptr<Win32Window>(static_cast<Win32Window*>(window.release()));
+  }
+
+  Win32WindowSystem system_;
+  TestEvents events_;
+};
+
+TEST_F(Win32Windows, SkinnedWindowIsLayeredAtTheSkinsSizeWithAColourKeyedCompanion) {
+  auto window = Make(WindowKind::kSkinned, {100, 100, 110, 110});
+  window->SetSkin(Picture(120, 80, 0x80FF0000));
+  window->Show(kSwShow);
+
+  const HWND main = window->hwnd();
+  const HWND companion = window->companion();
+  ASSERT_NE(companion, nullptr);
+  EXPECT_EQ(WindowRect(main), (Rect{100, 100, 220, 180}));
+  EXPECT_EQ(WindowRect(companion), WindowRect(main));
+  EXPECT_NE(GetWindowLongPtrW(main, GWL_EXSTYLE) & WS_EX_LAYERED, 0);
+  EXPECT_EQ(GetWindow(companion, GW_OWNER), main);
+  EXPECT_TRUE(IsWindowVisible(companion));
+  EXPECT_EQ(GetWindowLongPtrW(companion, GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
+
+  COLORREF key = 0;
+  BYTE alpha = 0;
+  DWORD flags = 0;
+  ASSERT_TRUE(GetLayeredWindowAttributes(companion, &key, &alpha, &flags));
+  EXPECT_EQ(key, Win32Window::kKeyColour);
+  EXPECT_NE(key, RGB(0, 0, 0));
+  EXPECT_EQ(flags & LWA_COLORKEY, static_cast<DWORD>(LWA_COLORKEY));
+}
+
+TEST_F(Win32Windows, CompanionFollowsEveryMoveOfTheLayeredWindow) {
+  auto window = Make(WindowKind::kSkinned, {100, 100, 220, 180});
+  window->SetSkin(Picture(120, 80, 0xFF00FF00));
+  window->Show(kSwShow);
+
+  window->SetBounds({300, 200, 420, 280});
+  EXPECT_EQ(WindowRect(window->companion()), (Rect{300, 200, 420, 280}));
+  // Moved by anyone but the core: the system's move ends in the same message.
+  SetWindowPos(window->hwnd(), nullptr, 50, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  EXPECT_EQ(WindowRect(window->companion()), (Rect{50, 60, 170, 140}));
+  ASSERT_FALSE(events_.moves.empty());
+  EXPECT_EQ(events_.moves.back(), (Rect{50, 60, 170, 140}));
+}
+
+TEST_F(Win32Windows, DragOfTheSkinnedWindowIsHeldInsideTheWorkArea) {
+  auto window = Make(WindowKind::kSkinned, {100, 100, 220, 180});
+  window->SetSkin(Picture(120, 80, 0xFF00FF00));
+  events_.moving = [this](Rect& bounds) { KeepInsideWorkArea(bounds, system_.WorkArea()); };
+  const Rect work = system_.WorkArea();
+  struct Case {
+    const char* name;
+    Rect proposed;
+    Rect held;
+  };
+  const Case cases[] = {
+      {"inside", {200, 200, 320, 280}, {200, 200, 320, 280}},
+      {"past the left",
+       {work.left - 30, 200, work.left + 90, 280},
+       {work.left, 200, work.left + 120, 280}},
+      {"past the top",
+       {200, work.top - 5, 320, work.top + 75},
+       {200, work.top, 320, work.top + 80}},
+      {"past the right",
+       {work.right - 100, 200, work.right + 20, 280},
+       {work.right - 120, 200, work.right, 280}},
+      {"past the bottom",
+       {200, work.bottom - 10, 320, work.bottom + 70},
+       {200, work.bottom - 80, 320, work.bottom}},
+      // The left edge is tested first and wins.
+      {"wider than the work area",
+       {work.left - 10, 200, work.right + 30, 280},
+       {work.left, 200, work.right + 40, 280}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    RECT rect = {test.proposed.left, test.proposed.top, test.proposed.right, test.proposed.bottom};
+    EXPECT_EQ(SendMessageW(window->hwnd(), WM_MOVING, 0, reinterpret_cast<LPARAM>(&rect)), TRUE);
+    EXPECT_EQ((Rect{rect.left, rect.top, rect.right, rect.bottom}), test.held);
+  }
+}
+
+// The pointer pressed, moved and released by the system's input, as a player's hand would.
+void SendPointer(POINT at, DWORD buttons) {
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = MulDiv(at.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+  input.mi.dy = MulDiv(at.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons;
+  SendInput(1, &input, sizeof(input));
+  Sleep(50);
+}
+
+// The core's skinned dialog, without controls: a press anywhere drags it.
+class BareDialog final : public CTranslucentDialog {
+ public:
+  using CTranslucentDialog::CTranslucentDialog;
+  void CreateCompanion() override {}
+  void OnCommand(int) override {}
+  void OnCloseRequested() override {}
+};
+
+TEST(Win32SkinnedDrag, DraggedPastTheWorkAreaTheDialogStopsAtItsEdge) {
+  Win32WindowSystem system;
+  const Bitmap skin = Picture(120, 80, 0xFF00FF00);
+  BareDialog dialog(system, skin, "launcher", "drag");
+  ASSERT_TRUE(dialog.Create());
+  auto& window = static_cast<Win32Window&>(*dialog.GetWindow());
+  window.SetBounds({200, 200, 320, 280});
+  window.Show(kSwShow);
+  const Rect work = system.WorkArea();
+
+  std::atomic<bool> done = false;
+  std::thread hand([&] {
+    Sleep(300);
+    SendPointer({250, 230}, 0);
+    SendPointer({250, 230}, MOUSEEVENTF_LEFTDOWN);
+    for (int x = 230; x >= work.left - 150; x -= 40) SendPointer({x, 240}, 0);
+    SendPointer({work.left - 150, 240}, MOUSEEVENTF_LEFTUP);
+    done = true;
+  });
+  PumpUntil([&] { return done.load(); }, 15000);
+  hand.join();
+  PumpUntil([] { return false; }, 300);
+
+  const Rect bounds = window.Bounds();
+  EXPECT_EQ(bounds.left, work.left);
+  EXPECT_EQ(bounds.top, 210);
+  EXPECT_EQ(bounds.Width(), 120);
+  EXPECT_EQ(WindowRect(window.companion()), bounds);
+}
+
+TEST_F(Win32Windows, BothWindowsOfThePairAskToCloseAndGoTogether) {
+  auto window = Make(WindowKind::kSkinned, {100, 100, 220, 180});
+  window->SetSkin(Picture(120, 80, 0xFF00FF00));
+  window->Show(kSwShow);
+  const HWND main = window->hwnd();
+  const HWND companion = window->companion();
+
+  SendMessageW(companion, WM_CLOSE, 0, 0);
+  SendMessageW(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(events_.close_requests, 2);
+  EXPECT_TRUE(IsWindow(main));  // the core decides
+  window.reset();
+  EXPECT_FALSE(IsWindow(main));
+  EXPECT_FALSE(IsWindow(companion));
+}
+
+TEST_F(Win32Windows, SkinnedWindowPaintsTheCoreOnTheCompanionOverTheKey) {
+  auto window = Make(WindowKind::kSkinned, {100, 100, 220, 180});
+  window->SetSkin(Picture(120, 80, 0xFF00FF00));
+  events_.paint = [](Painter& painter, const Rect&) {
+    painter.Fill({10, 10, 20, 20}, MakeColour(200, 0, 0));
+  };
+  window->Show(kSwShow);
+  UpdateWindow(window->companion());
+  EXPECT_GT(events_.paints, 0);
+  HDC dc = GetDC(window->companion());
+  EXPECT_EQ(GetPixel(dc, 15, 15), RGB(200, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 50, 50), Win32Window::kKeyColour);
+  ReleaseDC(window->companion(), dc);
+}
+
+// The pointer going from one window of the pair onto the other has not left the window.
+TEST_F(Win32Windows, MouseLeavesThePairOnlyWhenItIsOverNeither) {
+  auto window = Make(WindowKind::kSkinned, {100, 100, 220, 180});
+  window->SetSkin(Picture(120, 80, 0xFF00FF00));
+  window->Show(kSwShow);
+  struct Case {
+    const char* name;
+    POINT pointer;
+    bool leave;
+  };
+  const Case cases[] = {{"over the pair", {150, 150}, false}, {"elsewhere", {600, 500}, true}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    ASSERT_TRUE(SetCursorPos(test.pointer.x, test.pointer.y));
+    events_.mouse.clear();
+    SendMessageW(window->hwnd(), WM_MOUSELEAVE, 0, 0);
+    const bool left = !events_.mouse.empty() && events_.mouse[0].action == MouseAction::kLeave;
+    EXPECT_EQ(left, test.leave);
+  }
+}
+
+// What the screen shows: the core's painting where it painted, elsewhere the skin through
+// the key.
+TEST_F(Win32Windows, SkinShowsThroughTheCompanionWhereTheCoreDidNotPaint) {
+  auto window = Make(WindowKind::kSkinned, {100, 100, 220, 180});
+  window->SetSkin(Picture(120, 80, 0xFF00C000));
+  events_.paint = [](Painter& painter, const Rect&) {
+    painter.Fill({10, 10, 30, 30}, MakeColour(200, 0, 0));
+  };
+  window->Show(kSwShow);
+  UpdateWindow(window->companion());
+  HDC screen = GetDC(nullptr);
+  COLORREF painted = 0;
+  COLORREF skin = 0;
+  PumpUntil(
+      [&] {
+        painted = GetPixel(screen, 120, 120);
+        skin = GetPixel(screen, 160, 150);
+        return painted == RGB(200, 0, 0) && skin == RGB(0, 0xC0, 0);
+      },
+      3000);
+  ReleaseDC(nullptr, screen);
+  EXPECT_EQ(painted, RGB(200, 0, 0));
+  EXPECT_EQ(skin, RGB(0, 0xC0, 0));
+}
+
+TEST_F(Win32Windows, PaintedWindowAnswersHitTestsFromTheCore) {
+  auto window = Make(WindowKind::kPainted, {100, 100, 500, 400});
+  events_.hit_test = [](Point screen) {
+    if (screen.y < 130) return kHtCaption;
+    if (screen.x >= 495) return kHtRight;
+    if (screen.y >= 395) return kHtBottom;
+    return kHtClient;
+  };
+  window->Show(kSwShow);
+  struct Case {
+    Point screen;
+    LRESULT answer;
+  };
+  const Case cases[] = {{{300, 110}, HTCAPTION},
+                        {{497, 300}, HTRIGHT},
+                        {{300, 398}, HTBOTTOM},
+                        {{300, 300}, HTCLIENT}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.screen.x * 1000 + test.screen.y);
+    events_.hit_points.clear();
+    EXPECT_EQ(
+        SendMessageW(window->hwnd(), WM_NCHITTEST, 0, MAKELPARAM(test.screen.x, test.screen.y)),
+        test.answer);
+    ASSERT_EQ(events_.hit_points.size(), 1u);
+    EXPECT_EQ(events_.hit_points[0], test.screen);
+  }
+  // No frame: the client area is the whole window.
+  RECT client = {};
+  GetClientRect(window->hwnd(), &client);
+  EXPECT_EQ(client.right, 400);
+  EXPECT_EQ(client.bottom, 300);
+}
+
+TEST_F(Win32Windows, PaintedWindowSizingIsLimitedByTheCore) {
+  auto window = Make(WindowKind::kPainted, {100, 100, 500, 400});
+  events_.sizing = [](Rect& bounds) {
+    if (bounds.Width() < 300) bounds.right = bounds.left + 300;
+    if (bounds.Height() < 200) bounds.bottom = bounds.top + 200;
+  };
+  RECT rect = {100, 100, 250, 150};
+  EXPECT_EQ(
+      SendMessageW(window->hwnd(), WM_SIZING, WMSZ_BOTTOMRIGHT, reinterpret_cast<LPARAM>(&rect)),
+      TRUE);
+  EXPECT_EQ((Rect{rect.left, rect.top, rect.right, rect.bottom}), (Rect{100, 100, 400, 300}));
+}
+
+TEST_F(Win32Windows, PaintedWindowComposesPicturesWithTheirAlpha) {
+  auto window = Make(WindowKind::kPainted, {100, 100, 300, 200});
+  const Bitmap picture = {2, 1, true, {0xFFFF0000, 0x8000FF00}};  // red; green at half
+  events_.paint = [&picture](Painter& painter, const Rect&) {
+    painter.Fill({0, 0, 200, 100}, MakeColour(0, 0, 255));
+    painter.DrawBitmap(picture, {0, 0, 2, 1}, {10, 10, 30, 20});  // stretched
+  };
+  window->Show(kSwShow);
+  UpdateWindow(window->hwnd());
+  HDC dc = GetDC(window->hwnd());
+  EXPECT_EQ(GetPixel(dc, 5, 5), RGB(0, 0, 255));
+  EXPECT_EQ(GetPixel(dc, 12, 15), RGB(255, 0, 0));
+  const COLORREF half = GetPixel(dc, 25, 15);
+  EXPECT_NEAR(GetGValue(half), 128, 2);
+  EXPECT_NEAR(GetBValue(half), 127, 2);
+  EXPECT_EQ(GetRValue(half), 0);
+  ReleaseDC(window->hwnd(), dc);
+}
+
+TEST_F(Win32Windows, ModalLoopEndsAfterTheCallbackThatEndedIt) {
+  auto window = Make(WindowKind::kPainted, {100, 100, 300, 200});
+  bool callback_returned = false;
+  bool loop_ran_after = true;
+  events_.mouse_handler = [&](const MouseEvent& event) {
+    if (event.action != MouseAction::kDown) return;
+    system_.EndModal(*window, 7);
+    loop_ran_after = false;
+    callback_returned = true;
+  };
+  PostMessageW(window->hwnd(), WM_KEYDOWN, VK_ESCAPE, 0);
+  PostMessageW(window->hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 6));
+  EXPECT_EQ(system_.RunModal(*window), 7);
+  EXPECT_TRUE(callback_returned);
+  EXPECT_FALSE(loop_ran_after);
+  ASSERT_EQ(events_.keys.size(), 1u);
+  EXPECT_EQ(events_.keys[0].virtual_key, kVkEscape);
+  EXPECT_FALSE(events_.keys[0].for_web_view);
+  ASSERT_FALSE(events_.mouse.empty());
+  EXPECT_EQ(events_.mouse.back().client, (Point{5, 6}));
+  EXPECT_EQ(events_.mouse.back().screen, (Point{105, 106}));
+}
+
+TEST_F(Win32Windows, KeysOfAChildAreOfferedToTheCoreFirst) {
+  auto window = Make(WindowKind::kPainted, {100, 100, 300, 200});
+  const HWND child = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50,
+                                     window->hwnd(), nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(child, nullptr);
+  PostMessageW(child, WM_KEYDOWN, VK_F5, 0);
+  system_.StartTimer(100, [&] { system_.EndModal(*window, 0); });
+  system_.RunModal(*window);
+  ASSERT_EQ(events_.keys.size(), 1u);
+  EXPECT_EQ(events_.keys[0].virtual_key, VK_F5);
+  EXPECT_TRUE(events_.keys[0].for_web_view);
+}
+
+// The tooltip control of the window that shows the controls.
+HWND TooltipOf(HWND owner) {
+  for (HWND tip = FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr); tip != nullptr;
+       tip = FindWindowExW(nullptr, tip, TOOLTIPS_CLASSW, nullptr)) {
+    if (GetWindow(tip, GW_OWNER) == owner) return tip;
+  }
+  return nullptr;
+}
+
+std::wstring ToolText(HWND tooltip, HWND owner, UINT_PTR id) {
+  wchar_t text[80] = {};
+  TTTOOLINFOW tool = {};
+  tool.cbSize = TTTOOLINFOW_V2_SIZE;
+  tool.hwnd = owner;
+  tool.uId = id;
+  tool.lpszText = text;
+  SendMessageW(tooltip, TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
+  return text;
+}
+
+TEST_F(Win32Windows, TooltipsAreToolsOfOneTooltipControl) {
+  auto window = Make(WindowKind::kSkinned, {100, 100, 220, 180});
+  window->SetSkin(Picture(120, 80, 0xFF00FF00));
+  window->SetTooltip(3, {10, 10, 40, 30}, "论坛");
+  window->SetTooltip(4, {50, 10, 80, 30}, "home");
+  const HWND tooltip = TooltipOf(window->companion());
+  ASSERT_NE(tooltip, nullptr);
+  EXPECT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), 2);
+  EXPECT_EQ(ToolText(tooltip, window->companion(), 3), L"论坛");
+
+  window->SetTooltip(3, {10, 10, 40, 30}, "forum");
+  EXPECT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), 2);
+  EXPECT_EQ(ToolText(tooltip, window->companion(), 3), L"forum");
+
+  window->SetTooltip(3, {}, "");
+  EXPECT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), 1);
+}
+
+TEST_F(Win32Windows, CursorFollowsTheHitCodeAndTheCoresChoice) {
+  auto window = Make(WindowKind::kPainted, {100, 100, 300, 200});
+  window->Show(kSwShow);
+  window->SetCursor(Cursor::kHand);
+  struct Case {
+    int hit;
+    const wchar_t* cursor;
+  };
+  const Case cases[] = {{kHtLeft, IDC_SIZEWE},      {kHtBottom, IDC_SIZENS},
+                        {kHtTopLeft, IDC_SIZENWSE}, {kHtBottomLeft, IDC_SIZENESW},
+                        {kHtCaption, IDC_ARROW},    {kHtClient, IDC_HAND}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.hit);
+    EXPECT_EQ(SendMessageW(window->hwnd(), WM_SETCURSOR, reinterpret_cast<WPARAM>(window->hwnd()),
+                           MAKELPARAM(test.hit, WM_MOUSEMOVE)),
+              TRUE);
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, test.cursor));
+  }
+}
+
+TEST_F(Win32Windows, CaptureGoesToTheWindowPressedAndItsLossIsTold) {
+  auto window = Make(WindowKind::kSkinned, {100, 100, 220, 180});
+  window->SetSkin(Picture(120, 80, 0xFF00FF00));
+  window->Show(kSwShow);
+  int focus_lost = 0;
+  events_.mouse_handler = [&](const MouseEvent& event) {
+    if (event.action == MouseAction::kDown) window->SetMouseCapture(true);
+  };
+  SendMessageW(window->companion(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+  EXPECT_EQ(GetCapture(), window->companion());
+  window->SetMouseCapture(false);
+  EXPECT_EQ(GetCapture(), nullptr);
+
+  SendMessageW(window->companion(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+  const HWND other = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                     GetModuleHandleW(nullptr), nullptr);
+  events_.focus_lost = [&] { ++focus_lost; };
+  SetCapture(other);
+  EXPECT_EQ(focus_lost, 1);
+  ReleaseCapture();
+  DestroyWindow(other);
+}
+
+TEST(Win32PremultipliedDib, HoldsThePictureWithItsAlphaMultipliedIn) {
+  struct Case {
+    const char* name;
+    Size size;
+    bool has_alpha;
+    std::vector<uint32_t> straight;
+    Rect source;
+    std::vector<uint32_t> premultiplied;
+  };
+  const std::vector<Case> cases = {
+      {"straight alpha",
+       {3, 1},
+       true,
+       {0x80FF4020, 0x00FFFFFF, 0xFF123456},
+       {0, 0, 3, 1},
+       {0x80802010, 0x00000000, 0xFF123456}},
+      {"no alpha: opaque",
+       {2, 1},
+       false,
+       {0x00FF0000, 0x12345678},
+       {0, 0, 2, 1},
+       {0xFFFF0000, 0xFF345678}},
+      {"source clamped to the picture",
+       {2, 2},
+       true,
+       {0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004},
+       {1, -1, 5, 2},
+       {0xFF000002, 0xFF000004}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    Bitmap picture;
+    picture.width = test.size.width;
+    picture.height = test.size.height;
+    picture.has_alpha = test.has_alpha;
+    picture.pixels = test.straight;
+    const PremultipliedDib dib(picture, test.source);
+    ASSERT_FALSE(dib.empty());
+    DIBSECTION section = {};
+    ASSERT_EQ(GetObjectW(dib.bitmap(), sizeof(section), &section),
+              static_cast<int>(sizeof(section)));
+    const auto* bits = static_cast<const uint32_t*>(section.dsBm.bmBits);
+    const std::vector<uint32_t> pixels(bits, bits + static_cast<size_t>(dib.size().width) *
+                                                        static_cast<size_t>(dib.size().height));
+    EXPECT_EQ(pixels, test.premultiplied);
+  }
+  EXPECT_TRUE(PremultipliedDib(Bitmap{2, 2, true, {1, 2, 3, 4}}, {3, 3, 5, 5}).empty());
+  EXPECT_TRUE(PremultipliedDib(Bitmap{2, 2, true, {1, 2}}, {0, 0, 2, 2}).empty());  // short
+}
+
+TEST_F(Win32Windows, MessageBoxIsOwnedByThePairAndKeepsBothFromInput) {
+  auto window = Make(WindowKind::kSkinned, {100, 100, 220, 180});
+  window->SetSkin(Picture(120, 80, 0xFF00FF00));
+  window->Show(kSwShow);
+  HWND owner = nullptr;
+  bool companion_enabled = true;
+  std::thread answer([&] {
+    HWND box = nullptr;
+    launcher::testing::WaitFor([&] { return (box = FindWindowW(L"#32770", L"确认")) != nullptr; },
+                               std::chrono::seconds(10));
+    if (box == nullptr) return;
+    owner = GetWindow(box, GW_OWNER);
+    companion_enabled = IsWindowEnabled(window->companion()) != FALSE;
+    PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+  });
+  EXPECT_EQ(system_.ShowMessageBox(window.get(), "退出？", "确认", MB_OKCANCEL | MB_DEFBUTTON2),
+            IDCANCEL);
+  answer.join();
+  EXPECT_EQ(owner, window->hwnd());
+  EXPECT_FALSE(companion_enabled);
+  EXPECT_TRUE(IsWindowEnabled(window->companion()));
+  EXPECT_TRUE(IsWindowEnabled(window->hwnd()));
+}
+
+TEST_F(Win32Windows, TimersTickUntilStopped) {
+  auto window = Make(WindowKind::kPainted, {100, 100, 300, 200});
+  int ticks = 0;
+  int timer = 0;
+  timer = system_.StartTimer(10, [&] {
+    if (++ticks == 3) {
+      system_.StopTimer(timer);
+      system_.StartTimer(200, [&] { system_.EndModal(*window, 0); });
+    }
+  });
+  ASSERT_NE(timer, 0);
+  system_.RunModal(*window);
+  EXPECT_EQ(ticks, 3);
+}
+
+TEST_F(Win32Windows, PostedWorkRunsOnTheUserInterfaceThread) {
+  auto window = Make(WindowKind::kPainted, {100, 100, 300, 200});
+  DWORD ran_on = 0;
+  std::thread poster([&] {
+    system_.PostToUiThread([&] {
+      ran_on = GetCurrentThreadId();
+      system_.EndModal(*window, 0);
+    });
+  });
+  system_.RunModal(*window);
+  poster.join();
+  EXPECT_EQ(ran_on, GetCurrentThreadId());
+}
+
+// A thread that outlives the window system still posts through the mailbox it reached.
+TEST(Win32WindowSystemLifetime, WorkPostedAfterTheLastLoopIsDropped) {
+  std::make_unique<Win32WindowSystem>().reset();
+  auto ran = std::make_shared<bool>(false);
+  std::thread([ran] { UiMailbox::Instance().Post([ran] { *ran = true; }); }).join();
+  Win32WindowSystem next;
+  PumpUntil([] { return false; }, 300);
+  EXPECT_FALSE(*ran);
+  EXPECT_EQ(ran.use_count(), 1);  // dropped, not kept
+}
+
+TEST_F(Win32Windows, HotKeyRunsOnItsMessageAndIsHeldUntilGone) {
+  int pressed = 0;
+  const Modifiers modifiers = {.control = true, .alt = true};
+  auto hot_key = system_.RegisterHotKey(modifiers, VK_F11, [&] { ++pressed; });
+  ASSERT_NE(hot_key, nullptr);
+  EXPECT_EQ(system_.RegisterHotKey(modifiers, VK_F11, [] {}), nullptr);  // taken
+
+  const HWND hwnd = static_cast<Win32HotKey*>(hot_key.get())->hwnd();
+  PostMessageW(hwnd, WM_HOTKEY, 1, MAKELPARAM(MOD_CONTROL | MOD_ALT, VK_F11));
+  PumpUntil([&] { return pressed > 0; });
+  EXPECT_EQ(pressed, 1);
+
+  // Pressed on the keyboard, whichever window has the focus.
+  std::vector<INPUT> keys;
+  for (const WORD key : {VK_CONTROL, VK_MENU, VK_F11}) {
+    INPUT down = {};
+    down.type = INPUT_KEYBOARD;
+    down.ki.wVk = key;
+    keys.push_back(down);
+  }
+  for (int i = 2; i >= 0; --i) {
+    INPUT up = keys[static_cast<size_t>(i)];
+    up.ki.dwFlags = KEYEVENTF_KEYUP;
+    keys.push_back(up);
+  }
+  SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+  PumpUntil([&] { return pressed > 1; });
+  EXPECT_EQ(pressed, 2);
+
+  hot_key.reset();
+  EXPECT_NE(system_.RegisterHotKey(modifiers, VK_F11, [] {}), nullptr);
+}
+
+TEST_F(Win32Windows, TrayIconIsAddedAnsweredReaddedAndRemoved) {
+  int clicks = 0;
+  auto icon = system_.AddTrayIcon("游戏 tip", [&] { ++clicks; });
+  ASSERT_NE(icon, nullptr);
+  auto* tray = static_cast<Win32TrayIcon*>(icon.get());
+  const HWND hwnd = tray->hwnd();
+  NOTIFYICONDATAW probe = {};
+  probe.cbSize = sizeof(probe);
+  probe.hWnd = hwnd;
+  probe.uID = Win32TrayIcon::kIconId;
+  EXPECT_TRUE(tray->added());
+  EXPECT_TRUE(Shell_NotifyIconW(NIM_MODIFY, &probe));
+
+  for (const UINT mouse : {WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONUP, WM_MOUSEMOVE,
+                           WM_LBUTTONDOWN, WM_RBUTTONDOWN}) {
+    SendMessageW(hwnd, Win32TrayIcon::kCallbackMessage, Win32TrayIcon::kIconId, mouse);
+  }
+  EXPECT_EQ(clicks, 3);
+
+  // A restarted shell has forgotten it, and says so.
+  EXPECT_TRUE(Shell_NotifyIconW(NIM_DELETE, &probe));
+  SendMessageW(hwnd, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+  EXPECT_TRUE(Shell_NotifyIconW(NIM_MODIFY, &probe));
+
+  icon.reset();
+  EXPECT_FALSE(Shell_NotifyIconW(NIM_MODIFY, &probe));
+}
+
+TEST(Win32WebAddress, OnlyAbsoluteHttpAndHttpsAddressesAreWebAddresses) {
+  struct Case {
+    const char* address;
+    bool web;
+  };
+  const Case cases[] = {
+      {"http://example.com/", true},
+      {"HTTPS://example.com:8443/a?b=1&c", true},
+      {"https://127.0.0.1/", true},
+      {"_blank", false},
+      {"", false},
+      {"page.html", false},
+      {"/forum/index.html", false},
+      {"file:///C:/windows/_blank.bat", false},
+      {"C:\\windows\\notepad.exe", false},
+      {"javascript:alert(1)", false},
+      {"mailto:player@example.com", false},
+      {"ftp://example.com/", false},
+      {"http://", false},
+      {"http:\xff\xfe", false},
+  };
+  for (const Case& test : cases) {
+    EXPECT_EQ(IsWebAddress(test.address), test.web) << test.address;
+  }
+}
+
+TEST_F(Win32Windows, OpenInBrowserNeverStartsAPlantedProgram) {
+  TempDir folder;
+  const fs::path marker = folder.path() / "ran.txt";
+  for (const char* name : {"_blank.bat", "_blank.cmd", "page.bat"}) {
+    std::ofstream(folder.path() / name) << "echo ran > \"" << marker.string() << "\"\r\n";
+  }
+  wchar_t previous[MAX_PATH] = {};
+  GetCurrentDirectoryW(MAX_PATH, previous);
+  ASSERT_TRUE(SetCurrentDirectoryW(folder.path().wstring().c_str()));
+  const std::string planted = "file:///" + (folder.path() / "_blank.bat").generic_string();
+  for (const std::string& address :
+       {std::string("_blank"), std::string("page.bat"), std::string("_blank.bat"), planted}) {
+    EXPECT_FALSE(system_.OpenInBrowser(address)) << address;
+  }
+  Sleep(1000);
+  SetCurrentDirectoryW(previous);
+  EXPECT_FALSE(fs::exists(marker));
+}
+
+}  // namespace
+}  // namespace launcher::platform::win32_backend
