@@ -74,6 +74,17 @@ void UseOleOnThisThread() {
   if (!initialised) initialised = SUCCEEDED(OleInitialize(nullptr));
 }
 
+// The views of the user-interface thread, for the loop's key messages.
+std::vector<WebBrowserHost*>& LiveHosts() {
+  static std::vector<WebBrowserHost*> hosts;
+  return hosts;
+}
+
+bool IsFunctionKey(const MSG& message) {
+  return message.wParam >= VK_F1 && message.wParam <= VK_F24 && message.message != WM_CHAR &&
+         message.message != WM_SYSCHAR;
+}
+
 BSTR AllocateBstr(const std::wstring& text) {
   return SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
 }
@@ -124,10 +135,12 @@ bool WebBrowserHost::Embed() {
   right_button_.emplace(window_, [this](bool pressed, Point screen, bool shift) {
     return events_.OnPageRightButton(pressed, screen, shift);
   });
+  LiveHosts().push_back(this);
   return true;
 }
 
 WebBrowserHost::~WebBrowserHost() {
+  std::erase(LiveHosts(), this);
   if (bridge_) bridge_->CutOff();
   bridge_.Reset();
   right_button_.reset();
@@ -238,6 +251,21 @@ void WebBrowserHost::Focus() {
   object_->DoVerb(OLEIVERB_UIACTIVATE, nullptr, site_.Get(), 0, parent_, &placement);
   const HWND focus = GetFocus();
   if (focus != window_ && !IsChild(window_, focus)) SetFocus(window_);
+}
+
+bool WebBrowserHost::TranslateKey(const MSG& message) {
+  if (message.message < WM_KEYFIRST || message.message > WM_KEYLAST || IsFunctionKey(message)) {
+    return false;
+  }
+  for (WebBrowserHost* host : LiveHosts()) {
+    if (message.hwnd != host->window_ && !IsChild(host->window_, message.hwnd)) continue;
+    // Held here: the control may run page script that makes the core let go of the view.
+    ComPtr<IOleInPlaceActiveObject> active;
+    if (FAILED(host->object_.As(&active))) return false;
+    MSG copy = message;
+    return active->TranslateAccelerator(&copy) == S_OK;
+  }
+  return false;
 }
 
 bool WebBrowserHost::IsMainFrame(IDispatch* frame) const {

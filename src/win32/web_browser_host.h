@@ -45,6 +45,11 @@ class WebBrowserHost final : public WebView, private BrowserContainer {
                         const std::vector<std::string>& arguments) override;
   void Focus() override;
 
+  // Offers a key message meant for a window inside one of the thread's views to that view's
+  // control, so the page gets its tabbing, editing and clipboard keys; true when the control
+  // took it. Function keys are never offered: they stay the owner's.
+  static bool TranslateKey(const MSG& message);
+
   // The control, and its window (a child of the parent).
   IWebBrowser2* control() const { return browser_.Get(); }
   HWND window() const { return window_; }

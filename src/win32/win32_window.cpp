@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "win32/gdi_painter.h"
+#include "win32/web_browser_host.h"
 #include "win32/wide_text.h"
 
 namespace launcher::platform::win32_backend {
@@ -425,8 +426,12 @@ void Win32Window::SetTooltip(int tool_id, const Rect& client, const std::string&
   }
 }
 
-std::unique_ptr<WebView> Win32Window::CreateWebView(const WebViewSpec&, WebViewEvents&) {
-  return nullptr;
+// On the window that shows the core's controls: a page in the layered window itself would not
+// be drawn, its content being pushed.
+std::unique_ptr<WebView> Win32Window::CreateWebView(const WebViewSpec& spec,
+                                                    WebViewEvents& events) {
+  if (PaintTarget() == nullptr) return nullptr;
+  return WebBrowserHost::Create(PaintTarget(), spec, events);
 }
 
 bool Win32Window::PreTranslateKey(const MSG& message) {

@@ -8,6 +8,7 @@
 #include "win32/desktop_hooks.h"
 #include "win32/gdi_painter.h"
 #include "win32/ui_mailbox.h"
+#include "win32/web_browser_host.h"
 #include "win32/wide_text.h"
 #include "win32/win32_window.h"
 
@@ -86,7 +87,9 @@ bool Win32WindowSystem::PumpOne() {
     if (got == 0) PostQuitMessage(static_cast<int>(message.wParam));
     return false;
   }
-  if (Win32Window::PreTranslateKey(message)) return true;
+  // The core's keys first, then the page's: its control sees the keys a dialog's loop would
+  // otherwise eat or never turn into page actions (Tab, Delete, Ctrl+C).
+  if (Win32Window::PreTranslateKey(message) || WebBrowserHost::TranslateKey(message)) return true;
   TranslateMessage(&message);
   DispatchMessageW(&message);
   return true;

@@ -19,6 +19,7 @@
 #include "win32/desktop_hooks.h"
 #include "win32/gdi_painter.h"
 #include "win32/ui_mailbox.h"
+#include "win32/web_browser_host.h"
 #include "win32/win32_window.h"
 #include "win32/win32_window_system.h"
 #include "win32_test_support.h"
@@ -47,7 +48,7 @@ class TestEvents : public WindowEvents {
   }
   bool OnKeyDown(const KeyEvent& event) override {
     keys.push_back(event);
-    return true;
+    return take_keys;
   }
   void OnMoving(Rect& bounds) override {
     if (moving) moving(bounds);
@@ -67,6 +68,7 @@ class TestEvents : public WindowEvents {
   std::function<void(Rect&)> moving;
   std::function<void(Rect&)> sizing;
   std::function<void()> focus_lost;
+  bool take_keys = true;
   int paints = 0;
   int close_requests = 0;
   std::vector<Point> hit_points;
@@ -414,6 +416,74 @@ TEST_F(Win32Windows, KeysOfAChildAreOfferedToTheCoreFirst) {
   ASSERT_EQ(events_.keys.size(), 1u);
   EXPECT_EQ(events_.keys[0].virtual_key, VK_F5);
   EXPECT_TRUE(events_.keys[0].for_web_view);
+}
+
+// A page that asks nothing of its owner.
+class QuietPage final : public WebViewEvents {
+ public:
+  bool OnBeforeNavigate(const std::string&, bool) override { return false; }
+  void OnDocumentComplete(const std::string&, bool) override {}
+};
+
+HWND ViewWindow(const std::unique_ptr<WebView>& view) {
+  return static_cast<WebBrowserHost*>(view.get())->window();
+}
+
+TEST_F(Win32Windows, WebViewIsPlacedInTheWindowThatShowsTheCoresControls) {
+  struct Case {
+    WindowKind kind;
+    bool on_companion;
+  };
+  for (const Case& kase : {Case{WindowKind::kSkinned, true}, Case{WindowKind::kPainted, false}}) {
+    auto window = Make(kase.kind, {100, 100, 400, 300});
+    window->Show(kSwShow);
+    QuietPage page;
+    const std::unique_ptr<WebView> view =
+        window->CreateWebView({.bounds = {10, 20, 110, 80}}, page);
+    ASSERT_NE(view, nullptr);
+    const HWND control = ViewWindow(view);
+    const HWND expected_parent = kase.on_companion ? window->companion() : window->hwnd();
+    EXPECT_EQ(GetParent(control), expected_parent);
+    RECT placed = {};
+    GetWindowRect(control, &placed);
+    MapWindowPoints(nullptr, expected_parent, reinterpret_cast<POINT*>(&placed), 2);
+    EXPECT_EQ((Rect{placed.left, placed.top, placed.right, placed.bottom}),
+              (Rect{10, 20, 110, 80}));
+  }
+}
+
+// Seen by the page's window: a key the loop neither kept for the core nor let the control
+// take. The control of this Wine has no document, so it takes none.
+struct PageKeys {
+  static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_KEYDOWN) seen.push_back(static_cast<int>(wparam));
+    return CallWindowProcW(original, hwnd, message, wparam, lparam);
+  }
+  static inline WNDPROC original = nullptr;
+  static inline std::vector<int> seen;
+};
+
+TEST_F(Win32Windows, KeysInAPageGoToTheCoreFirstThenOnToThePage) {
+  auto window = Make(WindowKind::kPainted, {100, 100, 400, 300});
+  window->Show(kSwShow);
+  QuietPage page;
+  const std::unique_ptr<WebView> view = window->CreateWebView({.bounds = {0, 0, 200, 100}}, page);
+  ASSERT_NE(view, nullptr);
+  const HWND control = ViewWindow(view);
+  PageKeys::original = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PageKeys::Procedure)));
+  events_.take_keys = false;
+  for (const WPARAM key : {WPARAM{VK_TAB}, WPARAM{VK_F5}, WPARAM{'A'}}) {
+    PostMessageW(control, WM_KEYDOWN, key, 0);
+  }
+  system_.StartTimer(200, [&] { system_.EndModal(*window, 0); });
+  system_.RunModal(*window);
+  SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PageKeys::original));
+
+  ASSERT_EQ(events_.keys.size(), 3u);
+  for (const KeyEvent& key : events_.keys) EXPECT_TRUE(key.for_web_view);
+  EXPECT_EQ(events_.keys[1].virtual_key, VK_F5);
+  EXPECT_EQ(PageKeys::seen, (std::vector<int>{VK_TAB, VK_F5, 'A'}));
 }
 
 // The tooltip control of the window that shows the controls.
