@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "app/client_window_factory.h"
 #include "app/launcher_app.h"
-#include "app/window_factory.h"
 #include "win32/wide_text.h"
 #include "win32/win32_platform.h"
+#include "win32/win32_window_system.h"
 
 namespace {
 
@@ -30,10 +31,12 @@ std::vector<std::string> Arguments() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  launcher::platform::win32_backend::Win32Platform platform;
+  namespace win32_backend = launcher::platform::win32_backend;
+  win32_backend::Win32Platform platform;
   launcher::platform::Services services = platform.services();
-  // The windows come with a later change: until then the client runs its start-up steps.
-  launcher::NoWindowFactory windows;
+  // Made before the windows: the update check's worker reports through its mailbox.
+  win32_backend::Win32WindowSystem window_system;
+  launcher::ClientWindowFactory windows(services, window_system, platform.url_cache());
   launcher::LauncherApp app(services, windows);
   const bool started = app.InitInstance(Arguments());
   app.ExitInstance();

@@ -3,8 +3,8 @@
 #   e2e_message_boxes.sh WINE_RUN PACKED_CLIENTS PROBE_EXE OUT_DIR
 # A client without a package, without config/cg.txt or without config/main1.png shows its
 # message box: found by its caption, photographed, its text read back through the box's own
-# window, answered with Enter, after which the client ends with a failure. The whole client
-# removes the leftovers of an update and writes its desktop shortcut, then ends.
+# window, answered with Enter, after which the client ends with a failure. (The whole client's
+# start-up is seen by e2e_client_windows.sh, where it goes on to its windows.)
 # Wine runs in a prefix of this test's own, so that its desktop is on this display; its
 # dialog font is linked to a CJK font (fonts-wqy-microhei), so that the boxes show their text.
 set -euo pipefail
@@ -89,15 +89,3 @@ check_message_box() {  # CLIENT EXPECTED_TEXT
 check_message_box no_package "没有附加配置文件,请打包配置文件"
 check_message_box no_config "读取ini文件失败"
 check_message_box no_background "读取图片失败"
-
-# The whole client: the start-up steps run to their end.
-work=$(mktemp -d "$out/run-XXXXXX")
-touch "$work/Launcher_back_up.exe" "$work/Launcher_update.bat"
-(cd "$work" && timeout 120 "$wine_run" "$packed/packed.exe") || fail "packed.exe did not start up"
-[[ ! -e $work/Launcher_back_up.exe && ! -e $work/Launcher_update.bat ]] ||
-  fail "packed.exe left the update's leftovers"
-shopt -s nullglob
-shortcuts=("$WINEPREFIX"/drive_c/users/*/Desktop/演示游戏.lnk)
-((${#shortcuts[@]} == 1)) || fail "packed.exe wrote no desktop shortcut"
-rm -rf "$work" "${shortcuts[@]}"
-echo "e2e_message_boxes: packed.exe starts up and writes its desktop shortcut"
