@@ -14,7 +14,7 @@ namespace launcher::platform::linux_backend {
 namespace {
 
 // The dialog font's size: the controls keep to the rectangles the core gives them.
-constexpr char kFontSize[] = "12px";
+constexpr char kFontSize[] = "11px";
 
 std::string CssColour(Colour colour) {
   char text[8];
@@ -43,11 +43,11 @@ void Style(GtkWidget* widget, const std::string& css) {
   g_object_unref(sheet);
 }
 
-std::string ColoursCss(const ControlColours& colours) {
-  return "* { color: " + CssColour(colours.text) +
+std::string ColoursCss(const char* nodes, const ControlColours& colours) {
+  return std::string(nodes) + " { color: " + CssColour(colours.text) +
          "; background-color: " + CssColour(colours.background) +
          "; background-image: none; font-size: " + kFontSize +
-         "; min-height: 0; min-width: 0; padding: 0 2px; margin: 0; border-radius: 0;"
+         "; min-height: 0; min-width: 0; padding: 0; margin: 0; border-radius: 0;"
          " text-shadow: none; box-shadow: none; }\n";
 }
 
@@ -93,7 +93,7 @@ GtkNativeControl::~GtkNativeControl() {
 }
 
 void GtkNativeControl::MakeWidget(const ControlSpec& spec) {
-  std::string css = kind_ == ControlKind::kCheckBox ? "" : ColoursCss(spec.colours);
+  std::string css = ColoursCss("*", spec.colours);
   switch (kind_) {
     case ControlKind::kStatic:
       inner_ = MakeLabel(spec);
@@ -106,7 +106,13 @@ void GtkNativeControl::MakeWidget(const ControlSpec& spec) {
       break;
     case ControlKind::kComboBox:
       inner_ = widget_ = gtk_combo_box_text_new_with_entry();
+      // Narrow enough for its rectangle: an entry asks for room for many characters.
+      gtk_entry_set_width_chars(GTK_ENTRY(gtk_bin_get_child(GTK_BIN(inner_))), 1);
       g_signal_connect(inner_, "changed", G_CALLBACK(OnActivated), this);
+      // The field in the list's colours; the drop-down button keeps the toolkit's look.
+      css = ColoursCss("entry", spec.colours) +
+            "entry { padding: 0 2px; }\n"
+            "button { min-height: 0; padding-top: 0; padding-bottom: 0; }\n";
       break;
     case ControlKind::kPushButton:
       inner_ = widget_ = gtk_button_new_with_label(ValidUtf8(spec.text).c_str());

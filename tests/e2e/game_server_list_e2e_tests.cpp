@@ -2,6 +2,7 @@
 // under Xvfb with openbox, against the demo platform: where they show, what they show, and
 // that using them does nothing the player did not ask for.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,12 +64,24 @@ class GameServerListTest : public ClientE2eTest {
   XWindowId EnterWithServerButton() {
     const XWindowId game = EnterGame();
     if (game == 0) return 0;
-    const XRect full_screen{0, 0, kScreen.width, kScreen.height};
-    if (!WaitFor([&] { return display_.Frame(game) == kWorkArea; }, kLimit) ||
-        !display_.Keys("F8") ||
-        !WaitFor([&] { return display_.Frame(game) == full_screen; }, kLimit) ||
-        !display_.Keys("F8") ||
-        !WaitFor([&] { return display_.Frame(game) == kWorkArea; }, kLimit)) {
+    const auto await_frame = [&](const std::function<bool(const XRect&)>& wanted,
+                                 const char* step) {
+      if (WaitFor([&] { return wanted(display_.Frame(game).value_or(XRect{})); }, kLimit)) {
+        return true;
+      }
+      const XRect seen = display_.Frame(game).value_or(XRect{});
+      ADD_FAILURE() << Err() << step << ": frame " << seen.x << "," << seen.y << " " << seen.width
+                    << "x" << seen.height;
+      return false;
+    };
+    const auto work_area = [](const XRect& frame) { return frame == kWorkArea; };
+    // Where the window manager lets it lie is not this test's concern: its size is.
+    const auto screen_sized = [](const XRect& frame) {
+      return frame.width == kScreen.width && frame.height == kScreen.height;
+    };
+    if (!await_frame(work_area, "maximized") || !display_.Keys("F8") ||
+        !await_frame(screen_sized, "full screen") || !display_.Keys("F8") ||
+        !await_frame(work_area, "back")) {
       return 0;
     }
     return game;
@@ -114,8 +127,7 @@ TEST_F(GameServerListTest, TheButtonShowsThePanelBelowItThenHidesAndShowsItThere
   EXPECT_TRUE(ShowsColour(first, Within(panel, kServerName), kWhite));
   EXPECT_TRUE(ShowsColour(first, Within(panel, kLogout), kPale));
   EXPECT_TRUE(Near(first.At(panel.x + kListField.x + 8, panel.y + kListField.y + 3), kWhite));
-  EXPECT_FALSE(
-      Near(first.At(panel.x + kChangeButton.x + 3, panel.y + kChangeButton.y + 3), kPanelBlack));
+  EXPECT_TRUE(ShowsColour(first, Within(panel, kChangeButton), kPale));
 
   ASSERT_TRUE(PressServerButton());
   EXPECT_TRUE(PanelHidden());
