@@ -206,6 +206,8 @@ void CGameDialog::RestoreNormal() {
 void CGameDialog::EnterFullScreen() {
   const Rect bounds = placement_.EnterFullScreen(window_->Bounds(), context_.windows.ScreenSize());
   for (CxSkinButton* button : m_buttons) button->ShowWindow(false);
+  // The check box lies in the title band, which full screen does not show.
+  if (check_box_) check_box_->Show(false);
   logo_visible_ = false;
   if (m_pBrowser) m_pBrowser->MoveWindow(Rect::FromSize({0, 0}, {bounds.Width(), bounds.Height()}));
   MoveBounds(bounds);
@@ -215,6 +217,7 @@ void CGameDialog::EnterFullScreen() {
 void CGameDialog::LeaveFullScreen() {
   for (CxSkinButton* button : m_buttons) button->ShowWindow(true);
   if (m_bGmButtonHidden) ShowButton(kGmChatButton, false);
+  if (check_box_) check_box_->Show(true);
   logo_visible_ = true;
   const Rect bounds = placement_.LeaveFullScreen(context_.windows.WorkArea());
   ShowStateButtons();

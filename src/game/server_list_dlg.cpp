@@ -85,9 +85,6 @@ std::string TitleWithChosenServer(const std::string& title, const std::string& s
 
 CSERVERLISTDLG::CSERVERLISTDLG(CGameDialog& game) : game_(game) {}
 
-// The controls go before their panel.
-CSERVERLISTDLG::~CSERVERLISTDLG() { controls_.clear(); }
-
 bool CSERVERLISTDLG::Create(platform::Window& parent, const Bitmap& sheet,
                             const std::vector<GamePicEntry>& cells) {
   const platform::Size size = GetClientSize();

@@ -46,7 +46,6 @@ class CSERVERLISTDLG final : public platform::ControlEvents {
   static constexpr size_t kMaxServers = 10000;
 
   explicit CSERVERLISTDLG(CGameDialog& game);
-  ~CSERVERLISTDLG() override;
   CSERVERLISTDLG(const CSERVERLISTDLG&) = delete;
   CSERVERLISTDLG& operator=(const CSERVERLISTDLG&) = delete;
 
@@ -80,7 +79,7 @@ class CSERVERLISTDLG final : public platform::ControlEvents {
   std::string m_logoutText;
   std::vector<ServerEntry> m_servers;  // entry i belongs to item i of the list
   std::unique_ptr<platform::Panel> panel_;
-  std::map<int, std::unique_ptr<platform::Control>> controls_;
+  std::map<int, std::unique_ptr<platform::Control>> controls_;  // go before their panel
   platform::Point position_;
 };
 

@@ -786,6 +786,10 @@ TEST_F(GameDialogTest, TheCheckBoxFollowsItsButtonAndTogglesWithoutEffect) {
     // Normal, 1000 wide, the right frame edge (3) excluded.
     EXPECT_EQ(check_box->bounds(), (Rect{1000 - 3 - 480 - 20, 6, 1000 - 3 - 480 - 6, 20}));
     EXPECT_EQ(check_box->bounds(), *dialog.GetCheckBoxRect());
+    dialog.EnterFullScreen();
+    EXPECT_FALSE(check_box->IsVisible());
+    dialog.LeaveFullScreen();
+    EXPECT_TRUE(check_box->IsVisible());
 
     const Rect bounds = window.Bounds();
     check_box->Click();
