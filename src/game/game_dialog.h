@@ -126,7 +126,6 @@ class CGameDialog final : public platform::WindowEvents,
   const std::optional<platform::Rect>& GetCheckBoxRect() const { return check_box_rect_; }
   CGmChatWnd* GetGmChat() const { return m_pGmChat.get(); }
   CSERVERLISTDLG* GetServerList() const { return m_pServerList.get(); }
-  platform::Control* GetCheckBox() const { return check_box_.get(); }
   const std::vector<GameButtonEntry>& GetGameButtons() const { return m_gameButtons; }
 
  private:
