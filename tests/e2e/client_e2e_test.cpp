@@ -103,7 +103,8 @@ bool ClientE2eTest::Start(const std::vector<std::string>& arguments) {
                       {"DBUS_SESSION_BUS_ADDRESS", SessionBus()},
                       {"PATH", (temp_ / "bin") + ":" + SystemPath()},
                       {"LC_ALL", "C.UTF-8"},
-                      {"LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0"}},
+                      {"LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0"},
+                      {"UBSAN_OPTIONS", "suppressions=" UBSAN_SUPPRESSIONS}},
       .directory = temp_ / "run",
       .stderr_path = ErrPath()});
   window_ = display_.FindByRole("launcher", kLimit);
