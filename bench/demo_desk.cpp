@@ -23,10 +23,11 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 
 }  // namespace
 
-DemoDesk::DemoDesk() : client_(PackClient()) {}
+DemoDesk::DemoDesk(const DeskOptions& options)
+    : display_(options.screen), client_(PackClient(options.straight_into_game)) {}
 
 // The demo skin names the demo platform's usual port; this one listens wherever it could.
-std::string DemoDesk::PackClient() {
+std::string DemoDesk::PackClient(bool straight_into_game) {
   const fs::path skin = scratch_.path() / "skin";
   fs::copy(DEMO_SKIN_DIR, skin, fs::copy_options::recursive);
   const fs::path settings = skin / "config" / "cg.txt";
@@ -34,6 +35,7 @@ std::string DemoDesk::PackClient() {
   const std::string port = std::to_string(platform_.port());
   ReplaceAll(text, "127.0.0.1:8765", "127.0.0.1:" + port);
   ReplaceAll(text, "\nport=8765", "\nport=" + port);
+  if (straight_into_game) ReplaceAll(text, "\nfirstUrl=", "\nfirstUrl=" + game_page());
   testing::WriteFileText(settings, text);
   const std::string client = scratch_ / "launcher";
   const ::testing::AssertionResult packed = testing::PackLauncher(skin.string(), client);

@@ -17,16 +17,29 @@ constexpr int kSkinWidth = 720;
 constexpr int kSkinHeight = 460;
 constexpr uint32_t kLoginButtonRgb = 0xD9A23B;
 
-// A player's desk for the start-up measurements: an X server with openbox, the demo platform
-// on loopback and the demo skin packed into this build's client for that platform.
+struct DeskOptions {
+  testing::XvfbOptions screen = {};
+  // The packed client opens the game window on the demo game page at once (firstUrl), without
+  // its launcher window.
+  bool straight_into_game = false;
+};
+
+// A player's desk for the measurements and pictures: an X server with openbox, the demo
+// platform on loopback and the demo skin packed into this build's client for that platform.
 class DemoDesk {
  public:
-  DemoDesk();
+  explicit DemoDesk(const DeskOptions& options = {});
 
   testing::XvfbDisplay& display() { return display_; }
+  const testing::XvfbDisplay& display() const { return display_; }
+  const testing::DemoPlatformProcess& platform() const { return platform_; }
   const std::string& client() const { return client_; }
   // The login page the skin's html area opens.
   std::string login_page() const { return platform_.base_url() + "/login.html"; }
+  // The game page the login page leads to, on the server "青龙一区".
+  std::string game_page() const {
+    return platform_.base_url() + "/game/play?user=demo&skey=42&t=1";
+  }
 
   // Starts a program as a player would: on this display, in a home of its own each time (no
   // cache from an earlier start), its output on stderr in `log`.
@@ -34,7 +47,7 @@ class DemoDesk {
                                                const std::string& log = {});
 
  private:
-  std::string PackClient();
+  std::string PackClient(bool straight_into_game);
 
   testing::TempDir scratch_;
   testing::XvfbDisplay display_;

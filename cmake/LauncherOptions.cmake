@@ -13,6 +13,13 @@ if(LAUNCHER_SANITIZE)
   add_compile_options(${LAUNCHER_SANITIZER_FLAGS})
   add_link_options(${LAUNCHER_SANITIZER_FLAGS})
 endif()
+if(LAUNCHER_TSAN)
+  if(LAUNCHER_SANITIZE)
+    message(FATAL_ERROR "ThreadSanitizer cannot share a build with AddressSanitizer")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
 if(LAUNCHER_FUZZ)
   # Every library is instrumented for libFuzzer's coverage; only the fuzz targets link its main.
   set(LAUNCHER_FUZZ_FLAGS -fsanitize=fuzzer-no-link,address,undefined

@@ -22,6 +22,10 @@ constexpr size_t kAddressLimit = 255;
 constexpr size_t kTrayTipLimit = 64;
 constexpr unsigned kBlinkIntervalMs = 500;
 constexpr int32_t kUserNameWidth = 100;
+constexpr size_t kTitleLimit = 255;
+// The server list's right edge lies this far right of its button's configured x.
+constexpr int32_t kServerListRightOffset = 21;
+constexpr int32_t kServerListTop = 32;
 constexpr platform::Colour kBlack = 0;
 constexpr platform::Colour kTitleBackground = platform::MakeColour(82, 7, 11);
 constexpr int kAltD = 'D';
@@ -41,6 +45,8 @@ CGameDialog::~CGameDialog() {
   // The page stops reaching this window before anything of it goes.
   m_page.AttachDocument(nullptr);
   m_pBrowser.reset();
+  m_pServerList.reset();
+  check_box_.reset();
   controls_.reset();
 }
 
@@ -142,8 +148,19 @@ void CGameDialog::MakeButton(size_t index, const GameButtonEntry& entry, const G
   if (!entry.tips.empty()) button.SetTipText(entry.tips);
   button.SetCaptionColour(static_cast<platform::Colour>(entry.color));
   if (IsHiddenAtStart(entry.type)) button.ShowWindow(false);
-  if (entry.type == kCheckBoxButton) check_box_rect_ = CheckBoxRect(button.GetRect());
+  if (entry.type == kCheckBoxButton) MakeCheckBox(button.GetRect());
   m_buttons.push_back(&button);
+}
+
+// One check box, whichever type-18 button comes first; its command does nothing.
+void CGameDialog::MakeCheckBox(const Rect& button) {
+  check_box_rect_ = CheckBoxRect(button);
+  if (check_box_) return;
+  platform::ControlSpec spec;
+  spec.kind = platform::ControlKind::kCheckBox;
+  spec.id = kCheckBoxId;
+  spec.bounds = *check_box_rect_;
+  check_box_ = window_->CreateControl(spec, *this);
 }
 
 // The creation faces, or the blink's alternate ones (the mouse-over face resting).
@@ -174,6 +191,7 @@ void CGameDialog::Relayout() {
       check_box_rect_ = CheckBoxRect(button->GetRect());
     }
   }
+  if (check_box_ && check_box_rect_) check_box_->SetBounds(*check_box_rect_);
   if (m_pBrowser) m_pBrowser->MoveWindow(GameBrowserRect(size, maximized, frame_.sizes));
   window_->InvalidateAll();
 }
@@ -204,6 +222,8 @@ void CGameDialog::RestoreNormal() {
 void CGameDialog::EnterFullScreen() {
   const Rect bounds = placement_.EnterFullScreen(window_->Bounds(), context_.windows.ScreenSize());
   for (CxSkinButton* button : m_buttons) button->ShowWindow(false);
+  // The check box lies in the title band, which full screen does not show.
+  if (check_box_) check_box_->Show(false);
   logo_visible_ = false;
   if (m_pBrowser) m_pBrowser->MoveWindow(Rect::FromSize({0, 0}, {bounds.Width(), bounds.Height()}));
   MoveBounds(bounds);
@@ -213,6 +233,7 @@ void CGameDialog::EnterFullScreen() {
 void CGameDialog::LeaveFullScreen() {
   for (CxSkinButton* button : m_buttons) button->ShowWindow(true);
   if (m_bGmButtonHidden) ShowButton(kGmChatButton, false);
+  if (check_box_) check_box_->Show(true);
   logo_visible_ = true;
   const Rect bounds = placement_.LeaveFullScreen(context_.windows.WorkArea());
   ShowStateButtons();
@@ -292,6 +313,8 @@ void CGameDialog::OnCommand(int control_id) {
       return RunAction(GameAction::kRestore);
     case kFullScreenButton:
       return ToggleFullScreen();
+    case kServerListButton:
+      return ToggleServerList();
     case kGmChatButton:
       return OpenGmChat();
     case kReloadButton:
@@ -326,6 +349,19 @@ void CGameDialog::RunAction(GameAction action) {
     case GameAction::kAskAndCleanCache:
       return AskAndCleanCache();
   }
+}
+
+void CGameDialog::ToggleServerList() {
+  if (m_pServerList) return m_pServerList->ShowWindow(!m_pServerList->IsWindowVisible());
+  auto list = std::make_unique<CSERVERLISTDLG>(*this);
+  if (!list->Create(*window_, sheet_, context_.config.GetGamePics())) return;
+  m_pServerList = std::move(list);
+  const Size size = m_pServerList->GetClientSize();
+  m_pServerList->MoveWindow(
+      {m_serverButtonX + kServerListRightOffset - size.width, kServerListTop});
+  m_pServerList->ShowWindow(true);
+  // The game window hands its focus on to its page.
+  if (m_pBrowser && m_pBrowser->GetView() != nullptr) m_pBrowser->GetView()->Focus();
 }
 
 void CGameDialog::OpenGmChat() {
@@ -376,10 +412,14 @@ void CGameDialog::OnCancel() {
   if (AskToClose(CloseCaption(files.ExecutablePath(), files.Separator()))) RelaunchAndEnd();
 }
 
-// Closing the game starts a fresh client, the launcher, and ends this one.
-void CGameDialog::RelaunchAndEnd() {
-  Relaunch("");
+void CGameDialog::RelaunchAndEnd(const std::string& address) {
+  Relaunch(address);
   EndDialog(platform::kIdOk);
+}
+
+void CGameDialog::SetTitleText(const std::string& title) {
+  m_szTitle = std::string(CutUtf8(title, kTitleLimit));
+  if (window_) window_->Invalidate(m_titleRect);
 }
 
 void CGameDialog::Relaunch(const std::string& address) {

@@ -14,6 +14,7 @@
 #include "game/game_placement.h"
 #include "game/game_window_context.h"
 #include "game/gm_chat_wnd.h"
+#include "game/server_list_dlg.h"
 #include "package/launcher_config.h"
 #include "platform/services.h"
 #include "platform/url_cache.h"
@@ -31,6 +32,7 @@ inline constexpr int kGameBrowserId = 170;
 // function keys, the boss key and the tray icon, and the ways of closing. Coordinates are
 // screen coordinates unless named client.
 class CGameDialog final : public platform::WindowEvents,
+                          public platform::ControlEvents,
                           public BrowserEventSink,
                           public GameDialogTarget {
  public:
@@ -64,6 +66,8 @@ class CGameDialog final : public platform::WindowEvents,
   void ShowGmButton(const std::string& caption);
 
   void OnCommand(int control_id);
+  // The server list: made and shown below its button the first time, then hidden or shown.
+  void ToggleServerList();
   void RunAction(GameAction action);
   void CloseGame();
   void ConfirmClose();
@@ -72,6 +76,11 @@ class CGameDialog final : public platform::WindowEvents,
   void HideToTray();
   void AskAndCleanCache();
   void Relaunch(const std::string& address);
+  // Closing the game starts a fresh client, with `address` when one is given, and ends this one.
+  void RelaunchAndEnd(const std::string& address = "");
+  // The title bar's text, drawn at once; at most 255 bytes.
+  void SetTitleText(const std::string& title);
+  const std::string& GetConfiguredTitle() const { return Settings().title; }
   void OnHotKey();
   void OnTrayIconClicked();
   // A right button over the page (kind 2 pressed, 3 released).
@@ -86,6 +95,9 @@ class CGameDialog final : public platform::WindowEvents,
   void OnResized(const platform::Rect& bounds) override;
   void OnFocusLost() override;
   void OnCloseRequested() override { OnCancel(); }
+
+  // platform::ControlEvents
+  void OnControlCommand(int control_id) override { OnCommand(control_id); }
 
   // BrowserEventSink
   bool OnBeforeNavigate(int control_id, const std::string& url, bool main_frame) override;
@@ -113,6 +125,7 @@ class CGameDialog final : public platform::WindowEvents,
   bool IsHiddenToTray() const { return hidden_; }
   const std::optional<platform::Rect>& GetCheckBoxRect() const { return check_box_rect_; }
   CGmChatWnd* GetGmChat() const { return m_pGmChat.get(); }
+  CSERVERLISTDLG* GetServerList() const { return m_pServerList.get(); }
   const std::vector<GameButtonEntry>& GetGameButtons() const { return m_gameButtons; }
 
  private:
@@ -120,6 +133,7 @@ class CGameDialog final : public platform::WindowEvents,
   void QueryNames();
   bool MakeButtons();
   void MakeButton(size_t index, const GameButtonEntry& entry, const GamePicEntry& cell);
+  void MakeCheckBox(const platform::Rect& button);
   void SkinButton(CxSkinButton& button, const GamePicEntry& cell, bool alternate);
   void ShowStateButtons();
   void ShowButton(int32_t type, bool visible);
@@ -134,7 +148,6 @@ class CGameDialog final : public platform::WindowEvents,
   void OpenGmChat();
   void MakeGmChat();
   bool AskToClose(const std::string& caption);
-  void RelaunchAndEnd();
   const GamePicEntry& CellOf(const CxSkinButton& button) const;
   void EndDialog(int result);
   platform::Size ClientSize() const;
@@ -168,6 +181,8 @@ class CGameDialog final : public platform::WindowEvents,
   GamePlacement placement_{{}};
   std::vector<CxSkinButton*> m_buttons;           // owned by the controls, in creation order
   std::optional<platform::Rect> check_box_rect_;  // client; only with a type-18 button
+  std::unique_ptr<platform::Control> check_box_;  // goes before the window
+  std::unique_ptr<CSERVERLISTDLG> m_pServerList;  // goes before the window
   ShortcutSlots m_shortcutHandlers{};
   std::unique_ptr<platform::HotKey> hot_key_;
   std::unique_ptr<platform::TrayIcon> tray_icon_;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "linux/cairo_painter.h"
+#include "linux/gtk_controls.h"
 #include "linux/gtk_support.h"
 #include "linux/signal_scope.h"
 #include "linux/webkit_browser_view.h"
@@ -325,6 +326,15 @@ void GtkPlatformWindow::SetTooltip(int tool_id, const Rect& client, const std::s
 std::unique_ptr<WebView> GtkPlatformWindow::CreateWebView(const WebViewSpec& spec,
                                                           WebViewEvents& events) {
   return std::make_unique<WebKitBrowserView>(area_, spec, events);
+}
+
+std::unique_ptr<Control> GtkPlatformWindow::CreateControl(const ControlSpec& spec,
+                                                          ControlEvents& events) {
+  return std::make_unique<GtkNativeControl>(area_, spec, events);
+}
+
+std::unique_ptr<Panel> GtkPlatformWindow::CreatePanel(const PanelSpec& spec) {
+  return std::make_unique<GtkNativePanel>(area_, spec);
 }
 
 MouseEvent GtkPlatformWindow::MouseEventAt(MouseAction action, MouseButton button, double x,

@@ -52,6 +52,8 @@ class GtkPlatformWindow final : public Window {
   void SetMouseCapture(bool captured) override;
   void SetTooltip(int tool_id, const Rect& client, const std::string& text) override;
   std::unique_ptr<WebView> CreateWebView(const WebViewSpec& spec, WebViewEvents& events) override;
+  std::unique_ptr<Control> CreateControl(const ControlSpec& spec, ControlEvents& events) override;
+  std::unique_ptr<Panel> CreatePanel(const PanelSpec& spec) override;
 
   GtkWindow* gtk_window() const;
 

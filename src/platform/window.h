@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/bitmap.h"
+#include "platform/controls.h"
 #include "platform/geometry.h"
 #include "platform/painter.h"
 #include "platform/web_view.h"
@@ -96,6 +97,11 @@ class Window {
   virtual void SetTooltip(int tool_id, const Rect& client, const std::string& text) = 0;
   virtual std::unique_ptr<WebView> CreateWebView(const WebViewSpec& spec,
                                                  WebViewEvents& events) = 0;
+  // A toolkit widget at `spec.bounds` of the client area, above the web views, shown.
+  virtual std::unique_ptr<Control> CreateControl(const ControlSpec& spec,
+                                                 ControlEvents& events) = 0;
+  // A panel above the web views, hidden until shown.
+  virtual std::unique_ptr<Panel> CreatePanel(const PanelSpec& spec) = 0;
 };
 
 }  // namespace launcher::platform

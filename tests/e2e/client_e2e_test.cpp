@@ -79,6 +79,13 @@ void ClientE2eTest::SetUp() {
   fs::permissions(opener, fs::perms::owner_all);
 }
 
+// A race does not stop the client (linux-tsan): the report on its standard error is the fault.
+void ClientE2eTest::TearDown() {
+  if (launcher_) {
+    EXPECT_EQ(Err().find("WARNING: ThreadSanitizer"), std::string::npos) << Err();
+  }
+}
+
 void ClientE2eTest::SetSetting(const std::string& section, const std::string& key,
                                const std::string& value) {
   WriteFileText(CgTxt(), WithSetting(ReadFileText(CgTxt()), section, key, value));
@@ -103,7 +110,8 @@ bool ClientE2eTest::Start(const std::vector<std::string>& arguments) {
                       {"DBUS_SESSION_BUS_ADDRESS", SessionBus()},
                       {"PATH", (temp_ / "bin") + ":" + SystemPath()},
                       {"LC_ALL", "C.UTF-8"},
-                      {"LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0"}},
+                      {"LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0"},
+                      {"TSAN_OPTIONS", "suppressions=" TSAN_SUPPRESSIONS ":print_suppressions=0"}},
       .directory = temp_ / "run",
       .stderr_path = ErrPath()});
   window_ = display_.FindByRole("launcher", kLimit);

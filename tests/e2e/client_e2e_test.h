@@ -79,6 +79,7 @@ class ClientE2eTest : public ::testing::Test {
   ClientE2eTest() : display_(kScreen) {}
 
   void SetUp() override;
+  void TearDown() override;
 
   std::string CgTxt() const { return temp_ / "skin/config/cg.txt"; }
   std::string XdgOpenRecord() const { return temp_ / "xdg-open.txt"; }

@@ -514,8 +514,8 @@ TEST_F(GameDialogTest, PaintsTheTitleBandTitleAndPlayerNameAndNothingInFullScree
     ASSERT_FALSE(maximized.fills.empty());
     EXPECT_EQ(maximized.fills[0].rect, (Rect{0, 0, 1280, 776}));
     EXPECT_EQ(maximized.blits[0].target, (Rect{0, 0, 1280, 27}));  // the title band
-    // The title, the player's name, and the two captioned buttons that are not hidden.
-    ASSERT_EQ(maximized.texts.size(), 4u);
+    // The title, the player's name, and the three captioned buttons that are not hidden.
+    ASSERT_EQ(maximized.texts.size(), 5u);
     EXPECT_EQ(maximized.texts[0].text, "演示游戏");
     EXPECT_EQ(maximized.texts[0].rect, (Rect{38, 6, 278, 22}));
     EXPECT_EQ(maximized.texts[1].rect, (Rect{304, 6, 404, 22}));
@@ -649,6 +649,213 @@ TEST_F(GmChatTest, ClosingTheGameTakesTheChatWindowFirst) {
     dialog.OnCommand(kGameButtonIdBase + kCloseButton);
     EXPECT_EQ(dialog.GetGmChat(), nullptr);
     EXPECT_EQ(windows_.window("gm-chat"), nullptr);
+  });
+}
+
+class ServerListTest : public GameDialogTest {
+ protected:
+  static constexpr int kServerList = kGameButtonIdBase + kServerListButton;
+
+  platform::fake::FakePanel& Panel(FakeWindow& window) {
+    EXPECT_EQ(window.panels().size(), 1u);
+    return *window.panels().front();
+  }
+  platform::fake::FakeControl& Item(FakeWindow& window, int id) {
+    return *Panel(window).control(id);
+  }
+};
+
+class ServerListPlacementTest : public ServerListTest, public ::testing::WithParamInterface<int> {};
+
+// 329 x 72 pixels (219 x 44 dialog units), its right edge 21 pixels right of the configured x
+// of the server list button, 404, whatever the window's state.
+TEST_P(ServerListPlacementTest, FirstMadeBelowItsButtonThenHiddenAndShownInThatPlace) {
+  Install();
+  Run([&](CGameDialog& dialog, FakeWindow& window) {
+    dialog.OnCommand(GetParam());
+    LoadedPage(window);
+    EXPECT_TRUE(window.panels().empty());
+    for (const bool shown : {true, false, true}) {
+      dialog.OnCommand(kServerList);
+      ASSERT_EQ(window.panels().size(), 1u);
+      EXPECT_EQ(Panel(window).IsVisible(), shown);
+      EXPECT_EQ(Panel(window).bounds(), (Rect{96, 32, 96 + 329, 32 + 72}));
+      EXPECT_EQ(Item(window, kServerNameId).GetText(), "区服名称");
+    }
+    // Made, the panel handed the focus back: the game window's page has it.
+    EXPECT_EQ(Page(window).log().back(), "focus");
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(BothStates, ServerListPlacementTest,
+                         ::testing::Values(kGameButtonIdBase + kMaximizeButton,
+                                           kGameButtonIdBase + kRestoreButton));
+
+TEST_F(ServerListTest, HoldsTheTemplatesControlsTextsAndColours) {
+  Install();
+  Run([&](CGameDialog& dialog, FakeWindow& window) {
+    dialog.OnCommand(kServerList);
+    const platform::PanelSpec& panel = Panel(window).spec();
+    EXPECT_EQ(panel.background, 0u);
+    EXPECT_EQ(panel.frame, platform::MakeColour(42, 37, 33));
+    EXPECT_EQ(panel.frame_width, 2);  // the inner half of the 4-pixel pen
+    struct ControlCase {
+      int id;
+      platform::ControlKind kind;
+      Rect bounds;
+      std::string text;
+      platform::Colour text_colour;
+      platform::Colour background;
+      bool notify;
+    };
+    const platform::Colour gold = platform::MakeColour(212, 165, 95);
+    const platform::Colour pale = platform::MakeColour(255, 225, 170);
+    const platform::Colour white = platform::MakeColour(255, 255, 255);
+    using platform::ControlKind;
+    const ControlCase cases[] = {
+        {kCurrentServerCaptionId,
+         ControlKind::kStatic,
+         {12, 13, 119, 26},
+         "您当前所在的区服 :",
+         gold,
+         0,
+         false},
+        {kOtherServersCaptionId,
+         ControlKind::kStatic,
+         {14, 41, 107, 54},
+         "选择其他服务器 :",
+         gold,
+         0,
+         false},
+        {kServerComboId, ControlKind::kComboBox, {120, 37, 246, 352}, "", 0, white, false},
+        {kChangeServerId, ControlKind::kPushButton, {255, 36, 324, 59}, "换 服", pale, 0, false},
+        {kLogoutId, ControlKind::kStatic, {288, 13, 321, 26}, "[注销]", pale, 0, true},
+        {kServerNameId, ControlKind::kStatic, {120, 13, 243, 26}, "区服名称", white, 0, false},
+    };
+    ASSERT_EQ(Panel(window).controls().size(), std::size(cases));
+    for (const ControlCase& c : cases) {
+      const platform::ControlSpec& spec = Item(window, c.id).spec();
+      EXPECT_EQ(spec.kind, c.kind) << c.id;
+      EXPECT_EQ(spec.bounds, c.bounds) << c.id;
+      EXPECT_EQ(spec.text, c.text) << c.id;
+      EXPECT_EQ(spec.colours.text, c.text_colour) << c.id;
+      EXPECT_EQ(spec.colours.background, c.background) << c.id;
+      EXPECT_EQ(spec.notify, c.notify) << c.id;
+    }
+    // The change button wears the three frames of the sheet's 18th cell, 64 x 22.
+    for (const Bitmap& face : Item(window, kChangeServerId).spec().faces) {
+      EXPECT_EQ(face.width, 64);
+      EXPECT_EQ(face.height, 22);
+    }
+  });
+}
+
+TEST_F(ServerListTest, TheEmptyListChangesNothingAndTheEmptyLogOutNeither) {
+  Install();
+  Run([&](CGameDialog& dialog, FakeWindow& window) {
+    FakeWebView& page = LoadedPage(window);
+    dialog.OnCommand(kServerList);
+    const std::vector<std::string> log = page.log();
+    Item(window, kChangeServerId).Click();
+    Item(window, kLogoutId).Click();
+    // Enter and Escape go to the focused control; the panel stays.
+    EXPECT_FALSE(window.events().OnKeyDown(
+        {.virtual_key = platform::kVkReturn, .modifiers = {}, .for_web_view = false}));
+    EXPECT_FALSE(window.events().OnKeyDown(
+        {.virtual_key = platform::kVkEscape, .modifiers = {}, .for_web_view = false}));
+    EXPECT_TRUE(Panel(window).IsVisible());
+    EXPECT_EQ(page.log(), log);
+    EXPECT_EQ(Item(window, kServerNameId).GetText(), "区服名称");
+    EXPECT_EQ(dialog.GetTitle(), "演示游戏");
+    EXPECT_TRUE(dialog.FindButtonByTag(kReloadButton)->IsWindowEnabled());
+    EXPECT_TRUE(windows_.end_modal_calls().empty());
+    EXPECT_TRUE(platform_.processes.starts().empty());
+  });
+}
+
+TEST_F(ServerListTest, AChosenServerTakesThePageTheNameAndTheTitleOnceLoaded) {
+  Install();
+  Run([&](CGameDialog& dialog, FakeWindow& window) {
+    FakeWebView& page = LoadedPage(window);
+    dialog.OnCommand(kServerList);
+    CSERVERLISTDLG& list = *dialog.GetServerList();
+    const std::string second = "http://127.0.0.1:8765/game/play?user=demo&skey=7";
+    const std::string first = "http://127.0.0.1:8765/game/play?user=demo&skey=3";
+    ASSERT_TRUE(list.AddServer({.address = second, .name = "二区", .note = ""}));
+    ASSERT_TRUE(list.AddServer({.address = first, .name = "一区", .note = ""}));
+    // The list sorts its items, the entries follow them.
+    EXPECT_EQ(Item(window, kServerComboId).items(), (std::vector<std::string>{"一区", "二区"}));
+    EXPECT_EQ(list.GetServers()[0].address, first);
+
+    const size_t opened = page.navigations().size();
+    Item(window, kServerComboId).Select(1);
+    EXPECT_EQ(page.navigations().size(), opened);  // choosing alone goes nowhere
+    Item(window, kChangeServerId).Click();
+    EXPECT_EQ(page.navigations().back(), second);
+    EXPECT_FALSE(page.redraw());
+    EXPECT_FALSE(dialog.FindButtonByTag(kReloadButton)->IsWindowEnabled());
+    EXPECT_EQ(Item(window, kServerNameId).GetText(), "二区");
+    // The demo title has no "-": it is only reset, without the server's name.
+    EXPECT_EQ(dialog.GetTitle(), "演示游戏");
+
+    // While that page loads, another change is ignored.
+    Item(window, kServerComboId).Select(0);
+    Item(window, kChangeServerId).Click();
+    EXPECT_EQ(page.navigations().back(), second);
+    EXPECT_EQ(Item(window, kServerNameId).GetText(), "二区");
+
+    page.FireDocumentComplete(second);
+    EXPECT_TRUE(page.redraw());
+    EXPECT_TRUE(dialog.FindButtonByTag(kReloadButton)->IsWindowEnabled());
+    Item(window, kChangeServerId).Click();
+    EXPECT_EQ(page.navigations().back(), first);
+    // The reload button now reloads the new address.
+    page.FireDocumentComplete(first);
+    dialog.OnCommand(kGameButtonIdBase + kReloadButton);
+    EXPECT_EQ(page.navigations().back(), first);
+  });
+}
+
+TEST_F(ServerListTest, ALogOutTextRestartsTheClientWithIt) {
+  Install();
+  const int result = Run([&](CGameDialog& dialog, FakeWindow& window) {
+    dialog.OnCommand(kServerList);
+    dialog.GetServerList()->SetLogoutText("http://127.0.0.1:8765/logout");
+    Item(window, kLogoutId).Click();
+    EXPECT_TRUE(windows_.message_boxes().empty());
+  });
+  EXPECT_EQ(result, platform::kIdOk);
+  ASSERT_EQ(platform_.processes.starts().size(), 1u);
+  EXPECT_EQ(platform_.processes.starts()[0].command.arguments,
+            (std::vector<std::string>{"http://127.0.0.1:8765/logout"}));
+}
+
+// The type-18 button at x = -480, 44 pixels wide: its check box lies 20 pixels left of it.
+TEST_F(GameDialogTest, TheCheckBoxFollowsItsButtonAndTogglesWithoutEffect) {
+  Install();
+  Run([&](CGameDialog& dialog, FakeWindow& window) {
+    platform::fake::FakeControl* check_box = window.control(kCheckBoxId);
+    ASSERT_NE(check_box, nullptr);
+    EXPECT_EQ(check_box->spec().kind, platform::ControlKind::kCheckBox);
+    EXPECT_EQ(check_box->bounds(), (Rect{1280 - 480 - 20, 6, 1280 - 480 - 6, 20}));
+    dialog.OnCommand(kGameButtonIdBase + kRestoreButton);
+    // Normal, 1000 wide, the right frame edge (3) excluded.
+    EXPECT_EQ(check_box->bounds(), (Rect{1000 - 3 - 480 - 20, 6, 1000 - 3 - 480 - 6, 20}));
+    EXPECT_EQ(check_box->bounds(), *dialog.GetCheckBoxRect());
+    dialog.EnterFullScreen();
+    EXPECT_FALSE(check_box->IsVisible());
+    dialog.LeaveFullScreen();
+    EXPECT_TRUE(check_box->IsVisible());
+
+    const Rect bounds = window.Bounds();
+    check_box->Click();
+    EXPECT_TRUE(check_box->IsChecked());
+    check_box->Click();
+    EXPECT_FALSE(check_box->IsChecked());
+    EXPECT_EQ(window.Bounds(), bounds);
+    EXPECT_TRUE(window.panels().empty());
+    EXPECT_TRUE(windows_.message_boxes().empty());
+    EXPECT_TRUE(windows_.end_modal_calls().empty());
   });
 }
 

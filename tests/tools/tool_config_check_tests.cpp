@@ -94,7 +94,7 @@ TEST(ToolConfig, PrintsTheDemoClientsRecordWithoutTheSecret) {
   EXPECT_EQ(json["menus"][0]["shortCut"].asInt(), 11);
   ASSERT_EQ(json["gamePics"].size(), 18u);
   EXPECT_EQ(json["gamePics"][0]["interval"].asInt(), 3);
-  ASSERT_EQ(json["gameButtons"].size(), 12u);
+  ASSERT_EQ(json["gameButtons"].size(), 13u);
   EXPECT_EQ(json["gameButtons"][0]["x"].asInt(), -28);
   EXPECT_EQ(json["gameButtons"][0]["picWidth"].asInt(), 28);
   EXPECT_EQ(json["gameButtons"][0]["picHeight"].asInt(), 26);

@@ -27,6 +27,19 @@ std::unique_ptr<WebView> FakeWindow::CreateWebView(const WebViewSpec& spec, WebV
   return std::make_unique<FakeWebView>(*this, spec, events);
 }
 
+std::unique_ptr<Control> FakeWindow::CreateControl(const ControlSpec& spec, ControlEvents& events) {
+  return std::make_unique<FakeControl>(spec, events, controls_);
+}
+
+std::unique_ptr<Panel> FakeWindow::CreatePanel(const PanelSpec& spec) {
+  return std::make_unique<FakePanel>(spec, panels_);
+}
+
+FakeControl* FakeWindow::control(int id) const {
+  const auto found = controls_.find(id);
+  return found == controls_.end() ? nullptr : found->second;
+}
+
 void FakeWindow::Mouse(MouseAction action, MouseButton button, Point client) {
   events_.OnMouse({.action = action,
                    .button = button,

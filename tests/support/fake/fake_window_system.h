@@ -9,6 +9,7 @@
 
 #include "platform/window.h"
 #include "platform/window_system.h"
+#include "support/fake/fake_controls.h"
 #include "support/fake/fake_web_view.h"
 
 namespace launcher::platform::fake {
@@ -47,6 +48,8 @@ class FakeWindow : public Window {
   void SetMouseCapture(bool captured) override { captured_ = captured; }
   void SetTooltip(int tool_id, const Rect& client, const std::string& text) override;
   std::unique_ptr<WebView> CreateWebView(const WebViewSpec& spec, WebViewEvents& events) override;
+  std::unique_ptr<Control> CreateControl(const ControlSpec& spec, ControlEvents& events) override;
+  std::unique_ptr<Panel> CreatePanel(const PanelSpec& spec) override;
 
   // Mouse input as the window system would report it.
   void Mouse(MouseAction action, MouseButton button, Point client);
@@ -70,6 +73,9 @@ class FakeWindow : public Window {
     return destroyed_web_view_logs_;
   }
   void set_web_views_fail(bool fail) { web_views_fail_ = fail; }
+  // The live controls laid straight on the window, by ID, and the live panels in the order made.
+  FakeControl* control(int id) const;
+  const std::vector<FakePanel*>& panels() const { return panels_; }
 
  private:
   friend class FakeWebView;
@@ -90,6 +96,8 @@ class FakeWindow : public Window {
   std::vector<FakeWebView*> web_views_;
   std::vector<std::vector<std::string>> destroyed_web_view_logs_;
   bool web_views_fail_ = false;
+  std::map<int, FakeControl*> controls_;
+  std::vector<FakePanel*> panels_;
 };
 
 // An in-memory window system. RunModal shows the window, lets the test play the player
