@@ -6,6 +6,7 @@
 //   hit-test HWND X Y  the window's answer to WM_NCHITTEST at a screen point
 //   close HWND       asks the window to close, as its close box would
 //   press-alt-d      Alt+D on the keyboard, through the system's input queue
+//   double-click X Y the left button clicked twice at a screen point, through the same queue
 //   answer CAPTION   prints the text of the message box of that caption and clicks its OK
 // Exits with 1 when what it was asked about is not there, 2 on a bad command line.
 #include <windows.h>
@@ -52,6 +53,11 @@ BOOL CALLBACK PrintClientWindow(HWND hwnd, LPARAM) {
   return TRUE;
 }
 
+int Send(std::vector<INPUT> inputs) {
+  const UINT sent = SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  return sent == inputs.size() ? 0 : 1;
+}
+
 int PressAltD() {
   std::vector<INPUT> keys;
   for (const WORD key : {WORD{VK_MENU}, WORD{'D'}}) {
@@ -65,8 +71,21 @@ int PressAltD() {
     up.ki.dwFlags = KEYEVENTF_KEYUP;
     keys.push_back(up);
   }
-  return SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT)) == keys.size() ? 0
-                                                                                              : 1;
+  return Send(keys);
+}
+
+int DoubleClick(int x, int y) {
+  if (!SetCursorPos(x, y)) return 1;
+  std::vector<INPUT> clicks;
+  for (int i = 0; i < 2; ++i) {
+    for (const DWORD button : {DWORD{MOUSEEVENTF_LEFTDOWN}, DWORD{MOUSEEVENTF_LEFTUP}}) {
+      INPUT click = {};
+      click.type = INPUT_MOUSE;
+      click.mi.dwFlags = button;
+      clicks.push_back(click);
+    }
+  }
+  return Send(clicks);
 }
 
 int Answer(const wchar_t* caption) {
@@ -110,6 +129,7 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (command == L"press-alt-d" && argc == 2) return PressAltD();
+  if (command == L"double-click" && argc == 4) return DoubleClick(_wtoi(argv[2]), _wtoi(argv[3]));
   if (command == L"answer" && argc == 3) return Answer(argv[2]);
   return 2;
 }

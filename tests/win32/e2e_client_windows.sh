@@ -107,13 +107,28 @@ read -r game game_pid left top right bottom _ < <(game_window)
   fail "the game window at $left $top $right $bottom is not the work area $(probe work-area)"
 echo "e2e_client_windows: the game window opened on the start address, maximized"
 
-# Maximized, the frame is no handle: every point is the page's.
-for point in "$((left + 1)) $((top + 1))" "$(((left + right) / 2)) $((top + 10))" \
-  "$(((left + right) / 2)) $(((top + bottom) / 2))" "$((right - 1)) $((bottom - 1))"; do
-  # shellcheck disable=SC2086
-  [[ $(probe hit-test "$game" $point) == 1 ]] || fail "hit test at $point is not the client"
-done
-echo "e2e_client_windows: the maximized game window's hit test is the client's everywhere"
+# The hit test of each point is the core's: maximized, every point is the page's; restored
+# by a double click on the title band, the frame's corners and edges size the window and the
+# title band moves it. Codes: 1 client, 2 caption, 10 left, 13 top left, 17 bottom right.
+expect_hit_tests() {  # WHAT [X Y CODE]...
+  local what=$1 code
+  shift
+  while (($#)); do
+    code=$(probe hit-test "$game" "$1" "$2")
+    [[ $code == "$3" ]] || fail "$what: the hit test at $1,$2 is $code, not $3"
+    shift 3
+  done
+}
+expect_hit_tests maximized $((left + 1)) $((top + 1)) 1 $((left + 300)) $((top + 15)) 1 \
+  $(((left + right) / 2)) $(((top + bottom) / 2)) 1 $((right - 1)) $((bottom - 1)) 1
+probe double-click $((left + 300)) $((top + 15)) || fail "the double click could not be made"
+is_restored() { [[ $(game_window | cut -d' ' -f3-6) != "$left $top $right $bottom" ]]; }
+await 30 is_restored || fail "a double click on the title band did not restore the game window"
+read -r _ _ left top right bottom _ < <(game_window)
+expect_hit_tests restored $((left + 1)) $((top + 1)) 13 $((left + 300)) $((top + 15)) 2 \
+  $((left + 1)) $(((top + bottom) / 2)) 10 $(((left + right) / 2)) $(((top + bottom) / 2)) 1 \
+  $((right - 1)) $((bottom - 1)) 17
+echo "e2e_client_windows: the game window's hit tests are the core's, maximized and restored"
 
 probe press-alt-d || fail "Alt+D could not be pressed"
 await 30 has_no_game_window || fail "Alt+D did not hide the game window"
