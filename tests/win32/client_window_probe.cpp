@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "key_combination.h"
 #include "win32/wide_text.h"
 
 namespace {
@@ -53,27 +54,6 @@ BOOL CALLBACK PrintClientWindow(HWND hwnd, LPARAM) {
   return TRUE;
 }
 
-int Send(std::vector<INPUT> inputs) {
-  const UINT sent = SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-  return sent == inputs.size() ? 0 : 1;
-}
-
-int PressAltD() {
-  std::vector<INPUT> keys;
-  for (const WORD key : {WORD{VK_MENU}, WORD{'D'}}) {
-    INPUT down = {};
-    down.type = INPUT_KEYBOARD;
-    down.ki.wVk = key;
-    keys.push_back(down);
-  }
-  for (int i = 1; i >= 0; --i) {
-    INPUT up = keys[static_cast<size_t>(i)];
-    up.ki.dwFlags = KEYEVENTF_KEYUP;
-    keys.push_back(up);
-  }
-  return Send(keys);
-}
-
 int DoubleClick(int x, int y) {
   if (!SetCursorPos(x, y)) return 1;
   std::vector<INPUT> clicks;
@@ -85,7 +65,9 @@ int DoubleClick(int x, int y) {
       clicks.push_back(click);
     }
   }
-  return Send(clicks);
+  return SendInput(static_cast<UINT>(clicks.size()), clicks.data(), sizeof(INPUT)) == clicks.size()
+             ? 0
+             : 1;
 }
 
 int Answer(const wchar_t* caption) {
@@ -128,7 +110,9 @@ int wmain(int argc, wchar_t** argv) {
     Print(Number(SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(x, y))));
     return 0;
   }
-  if (command == L"press-alt-d" && argc == 2) return PressAltD();
+  if (command == L"press-alt-d" && argc == 2) {
+    return launcher::testing::PressKeyCombination({VK_MENU, 'D'}) ? 0 : 1;
+  }
   if (command == L"double-click" && argc == 4) return DoubleClick(_wtoi(argv[2]), _wtoi(argv[3]));
   if (command == L"answer" && argc == 3) return Answer(argv[2]);
   return 2;

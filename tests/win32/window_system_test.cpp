@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "key_combination.h"
 #include "skin/translucent_dialog.h"
 #include "support/temp_dir.h"
 #include "win32/desktop_hooks.h"
@@ -694,19 +695,7 @@ TEST_F(Win32Windows, HotKeyRunsOnItsMessageAndIsHeldUntilGone) {
   EXPECT_EQ(pressed, 1);
 
   // Pressed on the keyboard, whichever window has the focus.
-  std::vector<INPUT> keys;
-  for (const WORD key : {VK_CONTROL, VK_MENU, VK_F11}) {
-    INPUT down = {};
-    down.type = INPUT_KEYBOARD;
-    down.ki.wVk = key;
-    keys.push_back(down);
-  }
-  for (int i = 2; i >= 0; --i) {
-    INPUT up = keys[static_cast<size_t>(i)];
-    up.ki.dwFlags = KEYEVENTF_KEYUP;
-    keys.push_back(up);
-  }
-  SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+  EXPECT_TRUE(launcher::testing::PressKeyCombination({VK_CONTROL, VK_MENU, VK_F11}));
   PumpUntil([&] { return pressed > 1; });
   EXPECT_EQ(pressed, 2);
 
