@@ -78,8 +78,8 @@ bool CGameDialog::OnInitDialog() {
   frame_ = CutGameFrame(sheet_, context_.config.GetGamePics(), context_.config.GetEdgeImages());
 
   m_pBrowser = std::make_unique<CWebBrowserEx>(*this, kGameBrowserId);
-  if (!m_pBrowser->Create(*window_, GameBrowserRect({work_area.Width(), work_area.Height()}, false,
-                                                    frame_.sizes))) {
+  if (!m_pBrowser->Create(*window_, GameBrowserRect({work_area.Width(), work_area.Height()},
+                                                    GameWindowMode::kNormal, frame_.sizes))) {
     return false;
   }
   m_pBrowser->Open(kGameWindowOpening, m_szStartAddress, &m_pCallback, Settings().urlplatform);
@@ -169,39 +169,40 @@ void CGameDialog::Relayout() {
       check_box_rect_ = CheckBoxRect(button->GetRect());
     }
   }
-  if (m_pBrowser) m_pBrowser->MoveWindow(GameBrowserRect(size, maximized, frame_.sizes));
+  if (m_pBrowser) m_pBrowser->MoveWindow(GameBrowserRect(size, placement_.Mode(), frame_.sizes));
   window_->InvalidateAll();
 }
 
 void CGameDialog::MaximizeToWorkArea() {
-  const Rect bounds = placement_.MaximizeToWorkArea(window_->Bounds(), context_.windows.WorkArea());
-  ShowStateButtons();
-  MoveBounds(bounds);
+  TakeState(placement_.MaximizeToWorkArea(window_->Bounds(), context_.windows.WorkArea()));
 }
 
 void CGameDialog::RestoreNormal() {
-  const Rect bounds = placement_.RestoreNormal(context_.windows.WorkArea());
-  ShowStateButtons();
-  MoveBounds(bounds);
+  TakeState(placement_.RestoreNormal(context_.windows.WorkArea()));
 }
 
 void CGameDialog::EnterFullScreen() {
   const Rect bounds = placement_.EnterFullScreen(window_->Bounds(), context_.windows.ScreenSize());
   for (CxSkinButton* button : m_buttons) button->ShowWindow(false);
   logo_visible_ = false;
-  if (m_pBrowser) m_pBrowser->MoveWindow(Rect::FromSize({0, 0}, {bounds.Width(), bounds.Height()}));
   MoveBounds(bounds);
-  window_->InvalidateAll();
+  Relayout();
 }
 
 void CGameDialog::LeaveFullScreen() {
   for (CxSkinButton* button : m_buttons) button->ShowWindow(true);
   if (m_bGmButtonHidden) ShowButton(kGmChatButton, false);
   logo_visible_ = true;
-  const Rect bounds = placement_.LeaveFullScreen(context_.windows.WorkArea());
+  TakeState(placement_.LeaveFullScreen(context_.windows.WorkArea()));
+  Relayout();
+}
+
+// A page call or a key may maximize or restore while in full screen: the window keeps the
+// screen and its buttons stay hidden until full screen ends in the state chosen.
+void CGameDialog::TakeState(const Rect& bounds) {
+  if (placement_.IsFullScreen()) return;
   ShowStateButtons();
   MoveBounds(bounds);
-  Relayout();
 }
 
 void CGameDialog::ToggleFullScreen() {

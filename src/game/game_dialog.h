@@ -121,6 +121,7 @@ class CGameDialog final : public platform::WindowEvents,
   bool MakeButtons();
   void MakeButton(size_t index, const GameButtonEntry& entry, const GamePicEntry& cell);
   void SkinButton(CxSkinButton& button, const GamePicEntry& cell, bool alternate);
+  void TakeState(const platform::Rect& bounds);
   void ShowStateButtons();
   void ShowButton(int32_t type, bool visible);
   void PaintTitleBar(platform::Painter& painter);
