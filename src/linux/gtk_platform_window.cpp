@@ -144,6 +144,12 @@ GtkPlatformWindow::GtkPlatformWindow(const WindowSpec& spec, WindowEvents& event
   g_signal_connect(canvas_, "leave-notify-event", G_CALLBACK(OnLeave), this);
   g_signal_connect(canvas_, "grab-broken-event", G_CALLBACK(OnGrabBroken), this);
   g_signal_connect(canvas_, "query-tooltip", G_CALLBACK(OnQueryTooltip), this);
+  // A move or resize holds the pointer for the whole window: a native child (a web view) would
+  // otherwise take the events over it from a grab of the canvas.
+  gtk_widget_add_events(window_, GDK_POINTER_MOTION_MASK | GDK_BUTTON_RELEASE_MASK);
+  g_signal_connect(window_, "motion-notify-event", G_CALLBACK(OnDragMotion), this);
+  g_signal_connect(window_, "button-release-event", G_CALLBACK(OnDragRelease), this);
+  g_signal_connect(window_, "grab-broken-event", G_CALLBACK(OnGrabBroken), this);
   g_signal_connect(window_, "configure-event", G_CALLBACK(OnConfigure), this);
   g_signal_connect(window_, "window-state-event", G_CALLBACK(OnWindowState), this);
   g_signal_connect(window_, "key-press-event", G_CALLBACK(OnKeyPress), this);
@@ -293,7 +299,7 @@ void GtkPlatformWindow::BeginMoveOrResize(int hit_code) {
 // edge on instead.)
 void GtkPlatformWindow::StartDrag(int hit_code, Point pointer) {
   if (captured_) EndPointerGrab();
-  if (!GrabPointer(gtk_widget_get_window(canvas_))) return;
+  if (!GrabPointer(gtk_widget_get_window(window_))) return;
   drag_hit_ = hit_code;
   drag_pointer_ = pointer;
   drag_bounds_ = bounds_;
@@ -445,10 +451,6 @@ int GtkPlatformWindow::OnButtonRelease(GtkWidget*, GdkEventButton* event, void* 
   SignalScope scope;
   auto* window = static_cast<GtkPlatformWindow*>(self);
   const MouseButton button = MouseButtonFrom(event->button);
-  if (window->drag_hit_ != 0) {
-    if (button == MouseButton::kLeft) window->EndPointerGrab();
-    return TRUE;
-  }
   if (button == MouseButton::kNone) return TRUE;
   const MouseEvent mouse = window->MouseEventAt(MouseAction::kUp, button, event->x, event->y,
                                                 event->x_root, event->y_root, event->state);
@@ -459,10 +461,6 @@ int GtkPlatformWindow::OnButtonRelease(GtkWidget*, GdkEventButton* event, void* 
 int GtkPlatformWindow::OnMotion(GtkWidget*, GdkEventMotion* event, void* self) {
   SignalScope scope;
   auto* window = static_cast<GtkPlatformWindow*>(self);
-  if (window->drag_hit_ != 0) {
-    window->ContinueDrag(RoundedPoint(event->x_root, event->y_root));
-    return TRUE;
-  }
   const MouseEvent mouse =
       window->MouseEventAt(MouseAction::kMove, MouseButton::kNone, event->x, event->y,
                            event->x_root, event->y_root, event->state);
@@ -470,6 +468,22 @@ int GtkPlatformWindow::OnMotion(GtkWidget*, GdkEventMotion* event, void* self) {
   const Cursor wanted = IsEdge(hit) ? EdgeCursor(hit) : window->cursor_;
   if (wanted != window->shown_cursor_) window->ShowCursor(wanted);
   window->TrackPointer(mouse, hit);
+  return TRUE;
+}
+
+int GtkPlatformWindow::OnDragMotion(GtkWidget*, GdkEventMotion* event, void* self) {
+  SignalScope scope;
+  auto* window = static_cast<GtkPlatformWindow*>(self);
+  if (window->drag_hit_ == 0) return FALSE;
+  window->ContinueDrag(RoundedPoint(event->x_root, event->y_root));
+  return TRUE;
+}
+
+int GtkPlatformWindow::OnDragRelease(GtkWidget*, GdkEventButton* event, void* self) {
+  SignalScope scope;
+  auto* window = static_cast<GtkPlatformWindow*>(self);
+  if (window->drag_hit_ == 0) return FALSE;
+  if (MouseButtonFrom(event->button) == MouseButton::kLeft) window->EndPointerGrab();
   return TRUE;
 }
 
@@ -483,10 +497,15 @@ int GtkPlatformWindow::OnLeave(GtkWidget*, GdkEventCrossing* event, void* self) 
   return FALSE;
 }
 
-int GtkPlatformWindow::OnGrabBroken(GtkWidget*, void*, void* self) {
+// The canvas holds the pointer for a capture, the whole window for a move or resize; the one
+// whose grab another took has lost it.
+int GtkPlatformWindow::OnGrabBroken(GtkWidget* widget, void*, void* self) {
   auto* window = static_cast<GtkPlatformWindow*>(self);
-  window->captured_ = false;
-  window->drag_hit_ = 0;
+  if (widget == window->window_) {
+    window->drag_hit_ = 0;
+  } else {
+    window->captured_ = false;
+  }
   return FALSE;
 }
 

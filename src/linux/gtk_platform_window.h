@@ -69,6 +69,8 @@ class GtkPlatformWindow final : public Window {
   static int OnButtonPress(GtkWidget*, GdkEventButton* event, void* self);
   static int OnButtonRelease(GtkWidget*, GdkEventButton* event, void* self);
   static int OnMotion(GtkWidget*, GdkEventMotion* event, void* self);
+  static int OnDragMotion(GtkWidget*, GdkEventMotion* event, void* self);
+  static int OnDragRelease(GtkWidget*, GdkEventButton* event, void* self);
   static int OnLeave(GtkWidget*, GdkEventCrossing* event, void* self);
   static int OnGrabBroken(GtkWidget*, void* event, void* self);
   static int OnQueryTooltip(GtkWidget*, int x, int y, int keyboard, GtkTooltip* tip, void* self);
