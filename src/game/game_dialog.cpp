@@ -84,8 +84,8 @@ bool CGameDialog::OnInitDialog() {
   frame_ = CutGameFrame(sheet_, context_.config.GetGamePics(), context_.config.GetEdgeImages());
 
   m_pBrowser = std::make_unique<CWebBrowserEx>(*this, kGameBrowserId);
-  if (!m_pBrowser->Create(*window_, GameBrowserRect({work_area.Width(), work_area.Height()}, false,
-                                                    frame_.sizes))) {
+  if (!m_pBrowser->Create(*window_, GameBrowserRect({work_area.Width(), work_area.Height()},
+                                                    GameWindowMode::kNormal, frame_.sizes))) {
     return false;
   }
   m_pBrowser->Open(kGameWindowOpening, m_szStartAddress, &m_pCallback, Settings().urlplatform);
@@ -192,7 +192,7 @@ void CGameDialog::Relayout() {
     }
   }
   if (check_box_ && check_box_rect_) check_box_->SetBounds(*check_box_rect_);
-  if (m_pBrowser) m_pBrowser->MoveWindow(GameBrowserRect(size, maximized, frame_.sizes));
+  if (m_pBrowser) m_pBrowser->MoveWindow(GameBrowserRect(size, placement_.Mode(), frame_.sizes));
   window_->InvalidateAll();
 }
 
@@ -208,15 +208,11 @@ int32_t CGameDialog::GmButtonLeftLimit(int32_t window_width, bool maximized) con
 }
 
 void CGameDialog::MaximizeToWorkArea() {
-  const Rect bounds = placement_.MaximizeToWorkArea(window_->Bounds(), context_.windows.WorkArea());
-  ShowStateButtons();
-  MoveBounds(bounds);
+  TakeState(placement_.MaximizeToWorkArea(window_->Bounds(), context_.windows.WorkArea()));
 }
 
 void CGameDialog::RestoreNormal() {
-  const Rect bounds = placement_.RestoreNormal(context_.windows.WorkArea());
-  ShowStateButtons();
-  MoveBounds(bounds);
+  TakeState(placement_.RestoreNormal(context_.windows.WorkArea()));
 }
 
 void CGameDialog::EnterFullScreen() {
@@ -225,9 +221,8 @@ void CGameDialog::EnterFullScreen() {
   // The check box lies in the title band, which full screen does not show.
   if (check_box_) check_box_->Show(false);
   logo_visible_ = false;
-  if (m_pBrowser) m_pBrowser->MoveWindow(Rect::FromSize({0, 0}, {bounds.Width(), bounds.Height()}));
   MoveBounds(bounds);
-  window_->InvalidateAll();
+  Relayout();
 }
 
 void CGameDialog::LeaveFullScreen() {
@@ -235,10 +230,16 @@ void CGameDialog::LeaveFullScreen() {
   if (m_bGmButtonHidden) ShowButton(kGmChatButton, false);
   if (check_box_) check_box_->Show(true);
   logo_visible_ = true;
-  const Rect bounds = placement_.LeaveFullScreen(context_.windows.WorkArea());
+  TakeState(placement_.LeaveFullScreen(context_.windows.WorkArea()));
+  Relayout();
+}
+
+// A page call or a key may maximize or restore while in full screen: the window keeps the
+// screen and its buttons stay hidden until full screen ends in the state chosen.
+void CGameDialog::TakeState(const Rect& bounds) {
+  if (placement_.IsFullScreen()) return;
   ShowStateButtons();
   MoveBounds(bounds);
-  Relayout();
 }
 
 void CGameDialog::ToggleFullScreen() {

@@ -135,6 +135,7 @@ class CGameDialog final : public platform::WindowEvents,
   void MakeButton(size_t index, const GameButtonEntry& entry, const GamePicEntry& cell);
   void MakeCheckBox(const platform::Rect& button);
   void SkinButton(CxSkinButton& button, const GamePicEntry& cell, bool alternate);
+  void TakeState(const platform::Rect& bounds);
   void ShowStateButtons();
   void ShowButton(int32_t type, bool visible);
   int32_t GmButtonLeftLimit(int32_t window_width, bool maximized) const;

@@ -122,9 +122,10 @@ Rect CheckBoxRect(const Rect& button) {
   return Rect::FromSize({button.left - 20, button.top + 3}, kCheckBoxSize);
 }
 
-Rect GameBrowserRect(Size window, bool maximized, const FrameSizes& s) {
+Rect GameBrowserRect(Size window, GameWindowMode mode, const FrameSizes& s) {
+  if (mode == GameWindowMode::kFullScreen) return At(0, 0, window.width, window.height);
   const int32_t title = s[kTitleBandPiece].height;
-  if (maximized) return At(0, title, window.width, window.height - title);
+  if (mode == GameWindowMode::kMaximized) return At(0, title, window.width, window.height - title);
   const int32_t left = s[kLeftEdgePiece].width;
   return At(left, title, window.width - left - s[kRightEdgePiece].width,
             window.height - title - s[kBottomEdgePiece].height);

@@ -68,7 +68,7 @@ platform::Rect TitleButtonRect(const GameButtonEntry& entry, int32_t window_widt
 // The type-18 button's check box, left of the button.
 platform::Rect CheckBoxRect(const platform::Rect& button);
 
-// The game page's browser, in client coordinates.
-platform::Rect GameBrowserRect(platform::Size window, bool maximized, const FrameSizes& sizes);
+// The game page's browser, in client coordinates: the whole window in full screen.
+platform::Rect GameBrowserRect(platform::Size window, GameWindowMode mode, const FrameSizes& sizes);
 
 }  // namespace launcher

@@ -7,9 +7,10 @@ namespace launcher {
 using platform::Rect;
 
 Rect GamePlacement::MaximizeToWorkArea(const Rect& current, const Rect& work_area) {
-  if (m_bNormalRectKnown && !m_bMaximized) restore_rect_ = current;
+  // In full screen the restore rectangle was taken on the way in.
+  if (m_bNormalRectKnown && !m_bMaximized && !m_bFullScreen) restore_rect_ = current;
   m_bMaximized = true;
-  return work_area;
+  return m_bFullScreen ? full_screen_rect_ : work_area;
 }
 
 Rect GamePlacement::RestoreNormal(const Rect& work_area) {
@@ -20,14 +21,15 @@ Rect GamePlacement::RestoreNormal(const Rect& work_area) {
     restore_rect_ = Rect::FromSize({work_area.left + left, work_area.top + top}, minimum_game_);
     m_bNormalRectKnown = true;
   }
-  return restore_rect_;
+  return m_bFullScreen ? full_screen_rect_ : restore_rect_;
 }
 
 Rect GamePlacement::EnterFullScreen(const Rect& current, platform::Size screen) {
   full_screen_return_ = current;
   if (!m_bMaximized) restore_rect_ = current;
   m_bFullScreen = true;
-  return Rect::FromSize({0, 0}, screen);
+  full_screen_rect_ = Rect::FromSize({0, 0}, screen);
+  return full_screen_rect_;
 }
 
 Rect GamePlacement::LeaveFullScreen(const Rect& work_area) {

@@ -8,6 +8,8 @@ namespace launcher {
 // The game window's three states and the rectangles it returns to: the restore rectangle of
 // the normal state (it follows the player's moves and sizes) and the placement full screen
 // came from. Screen coordinates throughout. Each change answers the bounds the window takes.
+// Full screen holds the screen: a maximize or restore while in it only chooses the state that
+// leaving it returns to.
 class GamePlacement {
  public:
   // The first restore without a known rectangle centres the minimum game size in the work
@@ -33,6 +35,7 @@ class GamePlacement {
   bool m_bFullScreen = false;
   bool m_bNormalRectKnown = false;
   platform::Rect restore_rect_;
+  platform::Rect full_screen_rect_;
   platform::Rect full_screen_return_;
 };
 

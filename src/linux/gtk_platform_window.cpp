@@ -17,25 +17,28 @@ namespace {
 
 bool IsEdge(int hit_code) { return hit_code >= kHtLeft && hit_code <= kHtBottomRight; }
 
-GdkWindowEdge EdgeOf(int hit_code) {
-  switch (hit_code) {
-    case kHtLeft:
-      return GDK_WINDOW_EDGE_WEST;
-    case kHtRight:
-      return GDK_WINDOW_EDGE_EAST;
-    case kHtTop:
-      return GDK_WINDOW_EDGE_NORTH;
-    case kHtTopLeft:
-      return GDK_WINDOW_EDGE_NORTH_WEST;
-    case kHtTopRight:
-      return GDK_WINDOW_EDGE_NORTH_EAST;
-    case kHtBottom:
-      return GDK_WINDOW_EDGE_SOUTH;
-    case kHtBottomLeft:
-      return GDK_WINDOW_EDGE_SOUTH_WEST;
-    default:
-      return GDK_WINDOW_EDGE_SOUTH_EAST;
-  }
+bool MovesLeft(int hit_code) {
+  return hit_code == kHtLeft || hit_code == kHtTopLeft || hit_code == kHtBottomLeft;
+}
+bool MovesRight(int hit_code) {
+  return hit_code == kHtRight || hit_code == kHtTopRight || hit_code == kHtBottomRight;
+}
+bool MovesTop(int hit_code) {
+  return hit_code == kHtTop || hit_code == kHtTopLeft || hit_code == kHtTopRight;
+}
+bool MovesBottom(int hit_code) {
+  return hit_code == kHtBottom || hit_code == kHtBottomLeft || hit_code == kHtBottomRight;
+}
+
+// The rectangle a resize from `hit_code` proposes once the pointer has gone (dx, dy): the
+// dragged edges follow it, never past the opposite edge.
+Rect DraggedEdges(Rect start, int hit_code, int32_t dx, int32_t dy) {
+  Rect rect = start;
+  if (MovesLeft(hit_code)) rect.left = std::min(start.left + dx, start.right - 1);
+  if (MovesRight(hit_code)) rect.right = std::max(start.right + dx, start.left + 1);
+  if (MovesTop(hit_code)) rect.top = std::min(start.top + dy, start.bottom - 1);
+  if (MovesBottom(hit_code)) rect.bottom = std::max(start.bottom + dy, start.top + 1);
+  return rect;
 }
 
 // The cursor Win32 shows over each edge of a sizeable window.
@@ -73,6 +76,17 @@ const char* CursorName(Cursor cursor) {
       break;
   }
   return "default";
+}
+
+// Whether `bounds` are exactly the area of the monitor they lie on.
+bool CoversAMonitor(GtkWidget* window, const Rect& bounds) {
+  GdkDisplay* display = gtk_widget_get_display(window);
+  GdkMonitor* monitor = gdk_display_get_monitor_at_point(display, bounds.left + bounds.Width() / 2,
+                                                         bounds.top + bounds.Height() / 2);
+  if (monitor == nullptr) return false;
+  GdkRectangle area = {0, 0, 0, 0};
+  gdk_monitor_get_geometry(monitor, &area);
+  return bounds == Rect::FromSize({area.x, area.y}, {area.width, area.height});
 }
 
 GdkSeat* DefaultSeat() { return gdk_display_get_default_seat(gdk_display_get_default()); }
@@ -131,6 +145,12 @@ GtkPlatformWindow::GtkPlatformWindow(const WindowSpec& spec, WindowEvents& event
   g_signal_connect(canvas_, "leave-notify-event", G_CALLBACK(OnLeave), this);
   g_signal_connect(canvas_, "grab-broken-event", G_CALLBACK(OnGrabBroken), this);
   g_signal_connect(canvas_, "query-tooltip", G_CALLBACK(OnQueryTooltip), this);
+  // A move or resize holds the pointer for the whole window: a native child (a web view) would
+  // otherwise take the events over it from a grab of the canvas.
+  gtk_widget_add_events(window_, GDK_POINTER_MOTION_MASK | GDK_BUTTON_RELEASE_MASK);
+  g_signal_connect(window_, "motion-notify-event", G_CALLBACK(OnDragMotion), this);
+  g_signal_connect(window_, "button-release-event", G_CALLBACK(OnDragRelease), this);
+  g_signal_connect(window_, "grab-broken-event", G_CALLBACK(OnGrabBroken), this);
   g_signal_connect(window_, "configure-event", G_CALLBACK(OnConfigure), this);
   g_signal_connect(window_, "window-state-event", G_CALLBACK(OnWindowState), this);
   g_signal_connect(window_, "key-press-event", G_CALLBACK(OnKeyPress), this);
@@ -148,7 +168,7 @@ GtkPlatformWindow::GtkPlatformWindow(const WindowSpec& spec, WindowEvents& event
 
 GtkPlatformWindow::~GtkPlatformWindow() {
   if (outline_idle_ != 0) g_source_remove(outline_idle_);
-  if (captured_ || moving_) EndPointerGrab();
+  if (captured_ || drag_hit_ != 0) EndPointerGrab();
   g_signal_handlers_disconnect_by_data(canvas_, this);
   g_signal_handlers_disconnect_by_data(window_, this);
   area_.reset();
@@ -163,6 +183,17 @@ void GtkPlatformWindow::SetTitle(const std::string& title) {
 
 void GtkPlatformWindow::SetBounds(const Rect& bounds) {
   bounds_ = bounds;
+  // A window manager may keep an ordinary window inside the work area; only its full-screen
+  // state lies over the panels.
+  const bool full_screen = CoversAMonitor(window_, bounds);
+  if (full_screen != full_screen_) {
+    full_screen_ = full_screen;
+    if (full_screen) {
+      gtk_window_fullscreen(GTK_WINDOW(window_));
+    } else {
+      gtk_window_unfullscreen(GTK_WINDOW(window_));
+    }
+  }
   gtk_window_move(GTK_WINDOW(window_), bounds.left, bounds.top);
   const int width = std::max(bounds.Width(), 1);
   const int height = std::max(bounds.Height(), 1);
@@ -250,7 +281,7 @@ int GtkPlatformWindow::TakeOutline(void* self) {
 
 void GtkPlatformWindow::BeginMoveOrResize(int hit_code) {
   GdkWindow* window = gtk_widget_get_window(window_);
-  if (window == nullptr || moving_ || (hit_code != kHtCaption && !IsEdge(hit_code))) return;
+  if (window == nullptr || drag_hit_ != 0 || (hit_code != kHtCaption && !IsEdge(hit_code))) return;
   GdkDevice* pointer = gdk_seat_get_pointer(DefaultSeat());
   gint x = 0;
   gint y = 0;
@@ -259,36 +290,40 @@ void GtkPlatformWindow::BeginMoveOrResize(int hit_code) {
   gdk_window_get_device_position(window, pointer, nullptr, nullptr, &state);
   // Like Win32's move loop, this follows the button held now; a button already up moves nothing.
   if ((state & GDK_BUTTON1_MASK) == 0) return;
-  if (hit_code == kHtCaption) {
-    StartMove({x, y});
-  } else {
-    if (captured_) EndPointerGrab();
-    gtk_window_begin_resize_drag(GTK_WINDOW(window_), EdgeOf(hit_code), GDK_BUTTON_PRIMARY, x, y,
-                                 gtk_get_current_event_time());
-  }
+  StartDrag(hit_code, {x, y});
 }
 
-// Our own move rather than the window manager's: the core sees every proposed rectangle first
-// (OnMoving) and may hold the window inside the work area, which a window manager's move would
-// not ask.
-void GtkPlatformWindow::StartMove(Point pointer) {
+// Our own move and resize rather than the window manager's: the core sees every proposed
+// rectangle first (OnMoving, OnSizing) and may hold the window inside the work area or at its
+// smallest size, which a window manager's drag would not ask. (Size hints would hold the
+// smallest size too, but a dragged left edge would then stop, where the core moves the right
+// edge on instead.)
+void GtkPlatformWindow::StartDrag(int hit_code, Point pointer) {
   if (captured_) EndPointerGrab();
-  if (!GrabPointer(gtk_widget_get_window(canvas_))) return;
-  moving_ = true;
-  move_pointer_ = pointer;
-  move_bounds_ = bounds_;
+  if (!GrabPointer(gtk_widget_get_window(window_))) return;
+  drag_hit_ = hit_code;
+  drag_pointer_ = pointer;
+  drag_bounds_ = bounds_;
 }
 
-void GtkPlatformWindow::ContinueMove(Point pointer) {
-  Rect proposed = move_bounds_.Offset(pointer.x - move_pointer_.x, pointer.y - move_pointer_.y);
-  events_.OnMoving(proposed);
+void GtkPlatformWindow::ContinueDrag(Point pointer) {
+  const int32_t dx = pointer.x - drag_pointer_.x;
+  const int32_t dy = pointer.y - drag_pointer_.y;
+  Rect proposed;
+  if (drag_hit_ == kHtCaption) {
+    proposed = drag_bounds_.Offset(dx, dy);
+    events_.OnMoving(proposed);
+  } else {
+    proposed = DraggedEdges(drag_bounds_, drag_hit_, dx, dy);
+    events_.OnSizing(proposed);
+  }
   if (proposed != bounds_) SetBounds(proposed);
 }
 
 void GtkPlatformWindow::EndPointerGrab() {
   gdk_seat_ungrab(DefaultSeat());
   captured_ = false;
-  moving_ = false;
+  drag_hit_ = 0;
 }
 
 void GtkPlatformWindow::SetCursor(Cursor cursor) {
@@ -306,7 +341,7 @@ void GtkPlatformWindow::ShowCursor(Cursor cursor) {
 }
 
 void GtkPlatformWindow::SetMouseCapture(bool captured) {
-  if (captured == captured_ || moving_) return;
+  if (captured == captured_ || drag_hit_ != 0) return;
   if (captured) {
     captured_ = GrabPointer(gtk_widget_get_window(canvas_));
   } else {
@@ -404,7 +439,7 @@ int GtkPlatformWindow::OnButtonPress(GtkWidget*, GdkEventButton* event, void* se
   SignalScope scope;
   auto* window = static_cast<GtkPlatformWindow*>(self);
   const MouseButton button = MouseButtonFrom(event->button);
-  if (event->type != GDK_BUTTON_PRESS || button == MouseButton::kNone || window->moving_) {
+  if (event->type != GDK_BUTTON_PRESS || button == MouseButton::kNone || window->drag_hit_ != 0) {
     return TRUE;
   }
   MouseEvent mouse = window->MouseEventAt(MouseAction::kDown, button, event->x, event->y,
@@ -426,10 +461,6 @@ int GtkPlatformWindow::OnButtonRelease(GtkWidget*, GdkEventButton* event, void* 
   SignalScope scope;
   auto* window = static_cast<GtkPlatformWindow*>(self);
   const MouseButton button = MouseButtonFrom(event->button);
-  if (window->moving_) {
-    if (button == MouseButton::kLeft) window->EndPointerGrab();
-    return TRUE;
-  }
   if (button == MouseButton::kNone) return TRUE;
   const MouseEvent mouse = window->MouseEventAt(MouseAction::kUp, button, event->x, event->y,
                                                 event->x_root, event->y_root, event->state);
@@ -440,10 +471,6 @@ int GtkPlatformWindow::OnButtonRelease(GtkWidget*, GdkEventButton* event, void* 
 int GtkPlatformWindow::OnMotion(GtkWidget*, GdkEventMotion* event, void* self) {
   SignalScope scope;
   auto* window = static_cast<GtkPlatformWindow*>(self);
-  if (window->moving_) {
-    window->ContinueMove(RoundedPoint(event->x_root, event->y_root));
-    return TRUE;
-  }
   const MouseEvent mouse =
       window->MouseEventAt(MouseAction::kMove, MouseButton::kNone, event->x, event->y,
                            event->x_root, event->y_root, event->state);
@@ -454,20 +481,41 @@ int GtkPlatformWindow::OnMotion(GtkWidget*, GdkEventMotion* event, void* self) {
   return TRUE;
 }
 
+int GtkPlatformWindow::OnDragMotion(GtkWidget*, GdkEventMotion* event, void* self) {
+  SignalScope scope;
+  auto* window = static_cast<GtkPlatformWindow*>(self);
+  if (window->drag_hit_ == 0) return FALSE;
+  window->ContinueDrag(RoundedPoint(event->x_root, event->y_root));
+  return TRUE;
+}
+
+int GtkPlatformWindow::OnDragRelease(GtkWidget*, GdkEventButton* event, void* self) {
+  SignalScope scope;
+  auto* window = static_cast<GtkPlatformWindow*>(self);
+  if (window->drag_hit_ == 0) return FALSE;
+  if (MouseButtonFrom(event->button) == MouseButton::kLeft) window->EndPointerGrab();
+  return TRUE;
+}
+
 int GtkPlatformWindow::OnLeave(GtkWidget*, GdkEventCrossing* event, void* self) {
   SignalScope scope;
   auto* window = static_cast<GtkPlatformWindow*>(self);
   // Grabs cross too; only the pointer's own way out counts.
-  if (event->mode == GDK_CROSSING_NORMAL && !window->moving_ && !window->captured_) {
+  if (event->mode == GDK_CROSSING_NORMAL && window->drag_hit_ == 0 && !window->captured_) {
     window->ReportLeave();
   }
   return FALSE;
 }
 
-int GtkPlatformWindow::OnGrabBroken(GtkWidget*, void*, void* self) {
+// The canvas holds the pointer for a capture, the whole window for a move or resize; the one
+// whose grab another took has lost it.
+int GtkPlatformWindow::OnGrabBroken(GtkWidget* widget, void*, void* self) {
   auto* window = static_cast<GtkPlatformWindow*>(self);
-  window->captured_ = false;
-  window->moving_ = false;
+  if (widget == window->window_) {
+    window->drag_hit_ = 0;
+  } else {
+    window->captured_ = false;
+  }
   return FALSE;
 }
 

@@ -33,6 +33,10 @@ namespace launcher::platform::linux_backend {
 // Mouse input follows Win32: the core's hit test decides; client hits are reported, a left
 // press on the caption or an edge starts the move or resize itself, and a double click
 // anywhere is reported as kDoubleClick (on the caption the core decides what it does).
+//
+// Bounds that cover the whole screen make the window full screen in the window manager's
+// terms, as a window of the screen's size is on Win32: above every panel, whatever the work
+// area.
 class GtkPlatformWindow final : public Window {
  public:
   GtkPlatformWindow(const WindowSpec& spec, WindowEvents& events);
@@ -67,6 +71,8 @@ class GtkPlatformWindow final : public Window {
   static int OnButtonPress(GtkWidget*, GdkEventButton* event, void* self);
   static int OnButtonRelease(GtkWidget*, GdkEventButton* event, void* self);
   static int OnMotion(GtkWidget*, GdkEventMotion* event, void* self);
+  static int OnDragMotion(GtkWidget*, GdkEventMotion* event, void* self);
+  static int OnDragRelease(GtkWidget*, GdkEventButton* event, void* self);
   static int OnLeave(GtkWidget*, GdkEventCrossing* event, void* self);
   static int OnGrabBroken(GtkWidget*, void* event, void* self);
   static int OnQueryTooltip(GtkWidget*, int x, int y, int keyboard, GtkTooltip* tip, void* self);
@@ -85,8 +91,8 @@ class GtkPlatformWindow final : public Window {
   void TrackPointer(const MouseEvent& event, int hit);
   void ReportLeave();
   void ShowCursor(Cursor cursor);
-  void StartMove(Point pointer);
-  void ContinueMove(Point pointer);
+  void StartDrag(int hit_code, Point pointer);
+  void ContinueDrag(Point pointer);
   void EndPointerGrab();
   void UpdateShape();
   void Reconfigured(Size size);
@@ -101,6 +107,7 @@ class GtkPlatformWindow final : public Window {
   Rect bounds_;           // as last set or configured
   Rect reported_bounds_;  // as the core last heard of it
   bool iconified_ = false;
+  bool full_screen_ = false;  // asked of the window manager
   CairoSurface skin_;
   CairoRegion skin_region_;  // where the picture's alpha is not 0
   CairoRegion shape_;        // that and the visible web views
@@ -110,9 +117,9 @@ class GtkPlatformWindow final : public Window {
   ClickCounter clicks_;
   bool pointer_inside_ = false;  // the core has seen the pointer in the client area
   bool captured_ = false;
-  bool moving_ = false;
-  Point move_pointer_;  // where the pointer was when the move began
-  Rect move_bounds_;    // where the window was then
+  int drag_hit_ = 0;    // kHtCaption while moving, an edge while resizing, else 0
+  Point drag_pointer_;  // where the pointer was when the drag began
+  Rect drag_bounds_;    // where the window was then
   Cursor cursor_ = Cursor::kArrow;
   Cursor shown_cursor_ = Cursor::kArrow;
   std::map<int, Tool> tools_;

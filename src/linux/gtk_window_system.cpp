@@ -1,8 +1,13 @@
 #include "linux/gtk_window_system.h"
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "linux/gtk_message_boxes.h"
 #include "linux/gtk_platform_window.h"
@@ -25,6 +30,39 @@ GdkMonitor* PrimaryMonitor() {
 
 Rect RectFrom(const GdkRectangle& area) {
   return Rect::FromSize({area.x, area.y}, {area.width, area.height});
+}
+
+// The cardinals of a property of the root window; empty when it has none.
+std::vector<long> RootCardinals(Display* display, const char* name) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  std::vector<long> values;
+  if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, name, False), 0,
+                         1024, False, XA_CARDINAL, &type, &format, &count, &after,
+                         &data) == Success &&
+      type == XA_CARDINAL && format == 32) {
+    const auto* longs = reinterpret_cast<const long*>(data);
+    values.assign(longs, longs + count);
+  }
+  if (data != nullptr) XFree(data);
+  return values;
+}
+
+// The work area the window manager publishes for the current desktop (_NET_WORKAREA).
+std::optional<Rect> PublishedWorkArea() {
+  GdkDisplay* display = gdk_display_get_default();
+  if (!GDK_IS_X11_DISPLAY(display)) return std::nullopt;
+  Display* xdisplay = GDK_DISPLAY_XDISPLAY(display);
+  const std::vector<long> areas = RootCardinals(xdisplay, "_NET_WORKAREA");
+  const std::vector<long> desktop = RootCardinals(xdisplay, "_NET_CURRENT_DESKTOP");
+  const size_t index = desktop.empty() ? 0 : static_cast<size_t>(desktop.front());
+  if (areas.size() < (index + 1) * 4) return std::nullopt;
+  const long* area = &areas[index * 4];
+  return Rect::FromSize({static_cast<int32_t>(area[0]), static_cast<int32_t>(area[1])},
+                        {static_cast<int32_t>(area[2]), static_cast<int32_t>(area[3])});
 }
 
 gboolean Tick(gpointer tick) {
@@ -69,10 +107,20 @@ void GtkWindowSystem::EndModal(Window& window, int result) {
   if (run.loop != nullptr) g_main_loop_quit(run.loop);
 }
 
+// GDK answers the monitor's whole area while a window on it is full screen; the game leaving
+// full screen needs the work area it returns to, which the window manager still publishes.
 Rect GtkWindowSystem::WorkArea() const {
+  GdkMonitor* monitor = PrimaryMonitor();
   GdkRectangle area = {0, 0, 0, 0};
-  gdk_monitor_get_workarea(PrimaryMonitor(), &area);
-  return RectFrom(area);
+  gdk_monitor_get_workarea(monitor, &area);
+  GdkRectangle geometry = {0, 0, 0, 0};
+  gdk_monitor_get_geometry(monitor, &geometry);
+  const std::optional<Rect> published = PublishedWorkArea();
+  if (!published) return RectFrom(area);
+  const GdkRectangle wanted = {published->left, published->top, published->Width(),
+                               published->Height()};
+  GdkRectangle inside = {0, 0, 0, 0};
+  return gdk_rectangle_intersect(&geometry, &wanted, &inside) ? RectFrom(inside) : RectFrom(area);
 }
 
 Size GtkWindowSystem::ScreenSize() const {

@@ -233,6 +233,73 @@ TEST_F(GameDialogTest, TheShownPageFollowsTheLayout) {
   });
 }
 
+// What asks for a layout or a state while the game is in full screen: the page's calls, and
+// the actions a function key may be bound to.
+struct FullScreenInterruption {
+  const char* name;
+  std::function<void(CGameDialog&, platform::ScriptBridge&)> ask;
+  bool returns_maximized;  // where leaving full screen goes from the maximized start
+};
+
+void PrintTo(const FullScreenInterruption& interruption, std::ostream* out) {
+  *out << interruption.name;
+}
+
+class FullScreenHoldTest : public GameDialogTest,
+                           public ::testing::WithParamInterface<FullScreenInterruption> {};
+
+TEST_P(FullScreenHoldTest, KeepsTheScreenThePageOverItAndTheButtonsHidden) {
+  Install();
+  Run([&](CGameDialog& dialog, FakeWindow& window) {
+    FakeWebView& page = LoadedPage(window);
+    dialog.EnterFullScreen();
+    GetParam().ask(dialog, *page.bridge());
+    EXPECT_TRUE(dialog.GetPlacement().IsFullScreen());
+    EXPECT_EQ(window.Bounds(), (Rect{0, 0, 1280, 800}));
+    EXPECT_EQ(page.bounds(), (Rect{0, 0, 1280, 800}));
+    for (CxSkinButton* button : dialog.GetButtons()) EXPECT_FALSE(button->IsWindowVisible());
+
+    dialog.LeaveFullScreen();
+    if (GetParam().returns_maximized) {
+      EXPECT_EQ(window.Bounds(), kWorkArea);
+      EXPECT_TRUE(Visible(dialog, kRestoreButton));
+      EXPECT_FALSE(Visible(dialog, kMaximizeButton));
+    } else {
+      EXPECT_EQ(window.Bounds(), (Rect{140, 92, 1140, 732}));
+      EXPECT_FALSE(Visible(dialog, kRestoreButton));
+      EXPECT_TRUE(Visible(dialog, kMaximizeButton));
+    }
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PageCallsAndKeys, FullScreenHoldTest,
+    ::testing::Values(FullScreenInterruption{"Ro360Zedo",
+                                             [](CGameDialog&, platform::ScriptBridge& bridge) {
+                                               bridge.Invoke(*bridge.GetIdOfName("Ro360Zedo"), {});
+                                             },
+                                             true},
+                      FullScreenInterruption{"JsCallClientTitle",
+                                             [](CGameDialog&, platform::ScriptBridge& bridge) {
+                                               bridge.Invoke(*bridge.GetIdOfName("JsCallClient"),
+                                                             {Text("6"), Text("一区"), Text("")});
+                                             },
+                                             true},
+                      FullScreenInterruption{"Restore",
+                                             [](CGameDialog& dialog, platform::ScriptBridge&) {
+                                               dialog.RunAction(GameAction::kRestore);
+                                             },
+                                             false},
+                      FullScreenInterruption{"RestoreThenMaximize",
+                                             [](CGameDialog& dialog, platform::ScriptBridge&) {
+                                               dialog.RunAction(GameAction::kRestore);
+                                               dialog.RunAction(GameAction::kMaximize);
+                                             },
+                                             true}),
+    [](const ::testing::TestParamInfo<FullScreenInterruption>& param) {
+      return std::string(param.param.name);
+    });
+
 TEST_F(GameDialogTest, FunctionKeysRunTheirSlotAndNeverReachThePage) {
   Install();
   Run([&](CGameDialog& dialog, FakeWindow& window) {

@@ -133,9 +133,13 @@ TEST(GameFrameTest, TitleButtonsCountFromTheRightExceptTheServerList) {
   EXPECT_EQ(CheckBoxRect({500, 3, 544, 25}), (Rect{480, 6, 494, 20}));
 }
 
-TEST(GameFrameTest, BrowserFillsTheFrameBelowTheTitleBand) {
-  EXPECT_EQ(GameBrowserRect({1280, 770}, true, kDemoFrame), (Rect{0, 27, 1280, 770}));
-  EXPECT_EQ(GameBrowserRect({1000, 640}, false, kDemoFrame), (Rect{3, 27, 997, 635}));
+TEST(GameFrameTest, BrowserFillsTheFrameBelowTheTitleBandAndTheWholeScreenInFullScreen) {
+  EXPECT_EQ(GameBrowserRect({1280, 770}, GameWindowMode::kMaximized, kDemoFrame),
+            (Rect{0, 27, 1280, 770}));
+  EXPECT_EQ(GameBrowserRect({1000, 640}, GameWindowMode::kNormal, kDemoFrame),
+            (Rect{3, 27, 997, 635}));
+  EXPECT_EQ(GameBrowserRect({1280, 800}, GameWindowMode::kFullScreen, kDemoFrame),
+            (Rect{0, 0, 1280, 800}));
 }
 
 const Rect kWorkArea{0, 24, 1280, 800};
@@ -174,6 +178,28 @@ TEST(GamePlacementTest, FullScreenReturnsToTheStateItCameFrom) {
   const Rect normal{10, 40, 1010, 680};
   placement.RestoreNormal(kWorkArea);
   placement.EnterFullScreen(normal, {1280, 800});
+  EXPECT_EQ(placement.LeaveFullScreen(kWorkArea), normal);
+  EXPECT_EQ(placement.Mode(), GameWindowMode::kNormal);
+}
+
+// A maximize or restore while in full screen keeps the screen and only chooses where leaving
+// it goes; the restore rectangle stays the one full screen came from.
+TEST(GamePlacementTest, MaximizeAndRestoreInFullScreenChooseTheStateToReturnTo) {
+  const Rect screen{0, 0, 1280, 800};
+  const Rect normal{10, 40, 1010, 680};
+  GamePlacement placement({1000, 640});
+  placement.MaximizeToWorkArea(kWorkArea, kWorkArea);
+  placement.RestoreNormal(kWorkArea);
+  placement.EnterFullScreen(normal, {1280, 800});
+  EXPECT_EQ(placement.MaximizeToWorkArea(screen, kWorkArea), screen);
+  EXPECT_EQ(placement.Mode(), GameWindowMode::kFullScreen);
+  EXPECT_EQ(placement.LeaveFullScreen(kWorkArea), kWorkArea);
+  EXPECT_EQ(placement.RestoreNormal(kWorkArea), normal);
+
+  placement.MaximizeToWorkArea(normal, kWorkArea);
+  placement.EnterFullScreen(kWorkArea, {1280, 800});
+  EXPECT_EQ(placement.RestoreNormal(kWorkArea), screen);
+  EXPECT_EQ(placement.Mode(), GameWindowMode::kFullScreen);
   EXPECT_EQ(placement.LeaveFullScreen(kWorkArea), normal);
   EXPECT_EQ(placement.Mode(), GameWindowMode::kNormal);
 }

@@ -184,45 +184,88 @@ TEST_F(PaintedWindowTest, MouseComesAsWin32GivesIt) {
   ASSERT_TRUE(PumpUntil([&] { return events_.mouse.back().action == MouseAction::kLeave; }));
 }
 
+// The pointer pressed at `from`, taken to each of `path` and let go.
+void Drag(Point from, const std::vector<Point>& path) {
+  ASSERT_TRUE(Session().MovePointer(from.x, from.y));
+  ASSERT_TRUE(Session().Press(1));
+  PumpFor(200ms);
+  for (const Point& to : path) {
+    ASSERT_TRUE(Session().MovePointer(to.x, to.y));
+    PumpFor(150ms);
+  }
+  ASSERT_TRUE(Session().Release(1));
+}
+
 TEST_F(PaintedWindowTest, CaptionMovesAndEdgeResizesWithoutTheCoreHearingThePress) {
   events_.hit_test = [&](Point screen) {
     const Rect bounds = window_->Bounds();
     if (screen.x >= bounds.right - 10 && screen.y >= bounds.bottom - 10) {
       return platform::kHtBottomRight;
     }
+    if (screen.x < bounds.left + 10) return platform::kHtLeft;
     return screen.y < bounds.top + 30 ? platform::kHtCaption : platform::kHtClient;
   };
-  std::vector<Rect> resized;
+  // The core's smallest width, kept as Win32's game window keeps it: the right edge moves.
+  constexpr int32_t kMinWidth = 350;
+  events_.sizing = [](Rect& bounds) {
+    if (bounds.Width() < kMinWidth) bounds.right = bounds.left + kMinWidth;
+  };
   Show();
 
   // The caption: our own move, each step offered to the core first.
-  ASSERT_TRUE(Session().MovePointer(OnScreen({200, 15}).x, OnScreen({200, 15}).y));
-  ASSERT_TRUE(Session().Press(1));
-  PumpFor(200ms);
-  ASSERT_TRUE(Session().MovePointer(OnScreen({250, 65}).x, OnScreen({250, 65}).y));
-  ASSERT_TRUE(PumpUntil([&] { return !events_.proposed_moves.empty(); }));
-  ASSERT_TRUE(Session().MovePointer(OnScreen({260, 75}).x, OnScreen({260, 75}).y));
-  PumpFor(200ms);
-  ASSERT_TRUE(Session().Release(1));
+  Drag(OnScreen({200, 15}), {OnScreen({250, 65}), OnScreen({260, 75})});
   ASSERT_TRUE(PumpUntil([&] { return window_->Bounds() == kBounds.Offset(60, 60); }));
   EXPECT_EQ(events_.proposed_moves.back(), kBounds.Offset(60, 60));
   EXPECT_TRUE(events_.Actions(MouseButton::kLeft).empty()) << "the press was the move's";
   ASSERT_TRUE(PumpUntil([&] { return Session().Frame(id_)->x == kBounds.left + 60; }));
 
-  // The bottom-right corner: the window manager resizes.
+  // The bottom-right corner: our own resize too, each step offered to the core.
   const Rect moved = window_->Bounds();
-  ASSERT_TRUE(Session().MovePointer(moved.right - 3, moved.bottom - 3));
-  ASSERT_TRUE(Session().Press(1));
-  PumpFor(200ms);
-  ASSERT_TRUE(Session().MovePointer(moved.right + 47, moved.bottom + 37));
-  PumpFor(300ms);
-  ASSERT_TRUE(Session().Release(1));
-  ASSERT_TRUE(PumpUntil([&] {
-    return window_->Bounds().Width() == kBounds.Width() + 50 &&
-           window_->Bounds().Height() == kBounds.Height() + 40;
-  })) << window_->Bounds().Width()
-      << "x" << window_->Bounds().Height();
+  Drag({moved.right - 3, moved.bottom - 3},
+       {{moved.right + 27, moved.bottom + 17}, {moved.right + 47, moved.bottom + 37}});
+  const Rect grown = {moved.left, moved.top, moved.right + 50, moved.bottom + 40};
+  ASSERT_TRUE(PumpUntil([&] { return window_->Bounds() == grown; }))
+      << window_->Bounds().Width() << "x" << window_->Bounds().Height();
+  EXPECT_EQ(events_.proposed_sizes.back(), grown);
   EXPECT_TRUE(events_.Actions(MouseButton::kLeft).empty());
+
+  // The left edge dragged past the smallest width: the window takes the core's answer.
+  Drag({grown.left + 3, grown.top + 100},
+       {{grown.left + 53, grown.top + 100}, {grown.left + 153, grown.top + 100}});
+  const Rect held = {grown.left + 150, grown.top, grown.left + 150 + kMinWidth, grown.bottom};
+  ASSERT_TRUE(PumpUntil([&] { return window_->Bounds() == held; }))
+      << window_->Bounds().left << "," << window_->Bounds().Width();
+  ASSERT_TRUE(PumpUntil([&] {
+    const std::optional<XRect> frame = Session().Frame(id_);
+    return frame && frame->x == held.left && frame->width == kMinWidth;
+  }));
+}
+
+// As on Win32, a window the size of the screen lies over the panels; any other size stays
+// where the window manager keeps ordinary windows.
+TEST_F(PaintedWindowTest, BoundsOfTheWholeScreenMakeItFullScreen) {
+  Show();
+  const auto full_screen = [&] {
+    return Session().Property(id_, "_NET_WM_STATE").find("_NET_WM_STATE_FULLSCREEN") !=
+           std::string::npos;
+  };
+  window_->SetBounds({0, 0, 1024, 768});
+  ASSERT_TRUE(PumpUntil([&] {
+    return full_screen() && Session().Frame(id_) == XRect{0, 0, 1024, 768};
+  }));
+  EXPECT_EQ(window_->Bounds(), (Rect{0, 0, 1024, 768}));
+
+  window_->SetBounds(kWorkArea);
+  const XRect work_area = {kWorkArea.left, kWorkArea.top, kWorkArea.Width(), kWorkArea.Height()};
+  ASSERT_TRUE(PumpUntil([&] { return !full_screen() && Session().Frame(id_) == work_area; }))
+      << Session().Frame(id_)->width << "x" << Session().Frame(id_)->height;
+  window_->SetBounds({0, 0, 1024, 768});
+  ASSERT_TRUE(PumpUntil(full_screen));
+  window_->SetBounds(kBounds);
+  ASSERT_TRUE(PumpUntil([&] {
+    return !full_screen() && Session().Frame(id_) == XRect{kBounds.left, kBounds.top,
+                                                           kBounds.Width(), kBounds.Height()};
+  }));
 }
 
 TEST_F(PaintedWindowTest, KeysReachTheCoreWithWin32Codes) {

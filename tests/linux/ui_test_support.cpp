@@ -123,6 +123,11 @@ void RecordingWindow::OnMoving(Rect& bounds) {
   if (moving) moving(bounds);
 }
 
+void RecordingWindow::OnSizing(Rect& bounds) {
+  proposed_sizes.push_back(bounds);
+  if (sizing) sizing(bounds);
+}
+
 std::vector<platform::MouseAction> RecordingWindow::Actions(platform::MouseButton button) const {
   std::vector<platform::MouseAction> actions;
   for (const platform::MouseEvent& event : mouse) {

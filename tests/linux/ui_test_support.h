@@ -51,11 +51,13 @@ struct RecordingWindow : platform::WindowEvents {
   std::function<int(Point)> hit_test;
   std::function<bool(const platform::KeyEvent&)> key;
   std::function<void(Rect&)> moving;
+  std::function<void(Rect&)> sizing;
   std::function<void(const platform::MouseEvent&)> mouse_hook;
 
   std::vector<platform::MouseEvent> mouse;
   std::vector<platform::KeyEvent> keys;
   std::vector<Rect> proposed_moves;
+  std::vector<Rect> proposed_sizes;
   int paints = 0;
   int close_requests = 0;
 
@@ -64,6 +66,7 @@ struct RecordingWindow : platform::WindowEvents {
   void OnMouse(const platform::MouseEvent& event) override;
   bool OnKeyDown(const platform::KeyEvent& event) override;
   void OnMoving(Rect& bounds) override;
+  void OnSizing(Rect& bounds) override;
   void OnCloseRequested() override { ++close_requests; }
 
   std::vector<platform::MouseAction> Actions(platform::MouseButton button) const;
