@@ -18,6 +18,8 @@
 //   press KEY...       the keys pressed together through the system's input queue, after
 //                      bringing the client's window of HWND forward: press HWND alt D, F11
 //   click X Y, double-click X Y   the left button at a screen point, through the same queue
+//   drag HWND X Y TO_X TO_Y  presses the left button at a point, moves to another and, still
+//                      holding it, prints the window's "LEFT TOP RIGHT BOTTOM"; then releases
 //   face X Y W H       the screen's pixels in a rectangle, one "RRGGBB" a pixel, a row a line
 //   answer CAPTION [ok|cancel]  prints the text of the message box of that caption and clicks
 //                      OK (the default) or Cancel
@@ -151,6 +153,36 @@ int Click(int x, int y, int times) {
              : 1;
 }
 
+bool SendMouse(DWORD flags, int x = 0, int y = 0) {
+  INPUT event = {};
+  event.type = INPUT_MOUSE;
+  event.mi.dwFlags = flags;
+  if ((flags & MOUSEEVENTF_MOVE) != 0) {
+    // Absolute positions are in 65536ths of the screen.
+    event.mi.dx = MulDiv(x, 65536, GetSystemMetrics(SM_CXSCREEN));
+    event.mi.dy = MulDiv(y, 65536, GetSystemMetrics(SM_CYSCREEN));
+    event.mi.dwFlags |= MOUSEEVENTF_ABSOLUTE;
+  }
+  return SendInput(1, &event, sizeof(event)) == 1;
+}
+
+// In steps, with pauses, as a hand would: the system's move loop runs on the window's thread.
+int Drag(HWND hwnd, POINT from, POINT to) {
+  constexpr int kSteps = 10;
+  if (!SendMouse(MOUSEEVENTF_MOVE, from.x, from.y) || !SendMouse(MOUSEEVENTF_LEFTDOWN)) return 1;
+  Sleep(300);
+  for (int step = 1; step <= kSteps; ++step) {
+    SendMouse(MOUSEEVENTF_MOVE, from.x + (to.x - from.x) * step / kSteps,
+              from.y + (to.y - from.y) * step / kSteps);
+    Sleep(50);
+  }
+  Sleep(500);
+  RECT held = {};
+  GetWindowRect(hwnd, &held);
+  Print(RectWords(held));
+  return SendMouse(MOUSEEVENTF_LEFTUP) ? 0 : 1;
+}
+
 // "alt", "ctrl", "shift", "F1".."F12" or one letter or digit; 0 for anything else.
 WORD VirtualKey(const std::wstring& name) {
   if (name == L"alt") return VK_MENU;
@@ -262,6 +294,9 @@ int wmain(int argc, wchar_t** argv) {
                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE)
                ? 0
                : 1;
+  }
+  if (command == L"drag" && argc == 7) {
+    return Drag(hwnd, {number(3), number(4)}, {number(5), number(6)});
   }
   if (command == L"moving" && argc == 7) {
     RECT proposed = {number(3), number(4), number(5), number(6)};

@@ -144,6 +144,18 @@ $((work_left - 40)),$((work_top - 30)),$((work_left - 40 + w)),$((work_top - 30 
 $((work_right - w + 40)),$((work_bottom - h + 30)),$((work_right + 40)),$((work_bottom + 30)) $((work_right - w)),$((work_bottom - h)),$work_right,$work_bottom
 $((work_left + 10)),$((work_top + 20)),$((work_left + 10 + w)),$((work_top + 20 + h)) $((work_left + 10)),$((work_top + 20)),$((work_left + 10 + w)),$((work_top + 20 + h))
 CASES
+# Dragged by the picture (300,40 lies on no control), held past the top left and the bottom
+# right: the pair stops at the work area's edge while the button is down.
+while read -r dx dy held; do
+  read -r pair_left pair_top _ < <(window_field "$layered" 4-7)
+  from_x=$((pair_left + 300)) from_y=$((pair_top + 40))
+  answer=$(probe drag "$layered" $from_x $from_y $((from_x + dx)) $((from_y + dy)))
+  [[ $answer == "${held//,/ }" ]] || fail "a drag by $dx,$dy is held at $answer, not $held"
+  await 10 companion_on_layered || fail "the companion did not follow the drag by $dx,$dy"
+done <<CASES
+-400 -300 $work_left,$work_top,$((work_left + w)),$((work_top + h))
+600 700 $((work_right - w)),$((work_bottom - h)),$work_right,$work_bottom
+CASES
 echo "e2e_client_windows: the companion is owned by the layered window and follows its moves"
 
 # The skin's buttons, clicked where config/cg.txt puts them: the link ("_blank") starts no
