@@ -73,6 +73,14 @@ sed -i '/^\[link1\]$/,/^url=/ s|^url=.*|url=_blank|' "$out/skin/config/cg.txt"
 read -r skin_width skin_height < <(identify -format '%w %h\n' "$skin/config/main1.png")
 work=$out/work
 client_exe=$work/client.exe
+# The system browser: Wine hands web addresses to the first of its browsers on the PATH; this
+# one only fetches the address, so that the platform's log shows what was opened.
+mkdir -p "$out/bin"
+printf '#!/bin/sh\nexec curl -fsS -o /dev/null "$1"\n' >"$out/bin/e2e-browser"
+chmod +x "$out/bin/e2e-browser"
+export PATH=$out/bin:$PATH
+"$wine_run" reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /d e2e-browser /f >/dev/null ||
+  fail "the browser could not be set"
 
 # The face the screen shows at a title-bar button's place: "maximize" or "restore" (the two
 # share a place, one shown at a time), whichever sprite cell of config/style.png it matches
@@ -244,6 +252,12 @@ echo "e2e_client_windows: the game window's hit tests are the core's, maximized 
 await 10 shows_face $((right - 59)) "$top" maximize ||
   fail "restored, the title bar shows $(shown_face $((right - 59)) "$top"), not maximize"
 echo "e2e_client_windows: restored it offers maximize"
+
+# The forum button (type 1, its cell's top left at -308,3 from the right frame edge) opens its
+# web address in the system browser.
+probe click $((right - 3 - 308 + 10)) $((top + 3 + 10)) || fail "no click on the forum button"
+await 30 was_requested /forum.html || fail "the forum button did not open its address"
+echo "e2e_client_windows: the forum button opens its address in the system browser"
 
 # Function keys: the full-screen keys (F8 from the full-screen button, F11 from the menu) give
 # the whole screen and take it back; F9 (the boss key's slot) and an empty slot do nothing.
