@@ -5,7 +5,8 @@
 //   window HWND        "VISIBLE ICONIC OWNER LEFT TOP RIGHT BOTTOM TASKBAR" of any window of
 //                      the client's class, TASKBAR 1 when the taskbar lists it
 //   hidden-windows PID one HWND a line: the client's hidden top-level windows of its class
-//   tray-window PID    the hidden window of that process that hears its tray icon
+//   tray-window PID    the hidden window of that process that hears its tray icon (its
+//                      other service windows are message-only, which EnumWindows never lists)
 //   work-area          "LEFT TOP RIGHT BOTTOM"
 //   screen             "WIDTH HEIGHT"
 //   hit-test HWND X Y  the window's answer to WM_NCHITTEST at a screen point
@@ -15,8 +16,8 @@
 //   move HWND X Y      moves the window by program (SetWindowPos)
 //   moving HWND LEFT TOP RIGHT BOTTOM  offers the rectangle as a drag would (WM_MOVING) and
 //                      prints the one the window gives back
-//   press KEY...       the keys pressed together through the system's input queue, after
-//                      bringing the client's window of HWND forward: press HWND alt D, F11
+//   press HWND KEY...  brings the window forward, then presses the keys together through
+//                      the system's input queue: "press HWND alt D", "press HWND F11"
 //   click X Y, double-click X Y   the left button at a screen point, through the same queue
 //   drag HWND X Y TO_X TO_Y  presses the left button at a point, moves to another and, still
 //                      holding it, prints the window's "LEFT TOP RIGHT BOTTOM"; then releases

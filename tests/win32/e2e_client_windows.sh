@@ -76,7 +76,10 @@ client_exe=$work/client.exe
 # The system browser: Wine hands web addresses to the first of its browsers on the PATH; this
 # one only fetches the address, so that the platform's log shows what was opened.
 mkdir -p "$out/bin"
-printf '#!/bin/sh\nexec curl -fsS -o /dev/null "$1"\n' >"$out/bin/e2e-browser"
+cat >"$out/bin/e2e-browser" <<'BROWSER'
+#!/bin/sh
+exec curl -fsS -o /dev/null "$1"
+BROWSER
 chmod +x "$out/bin/e2e-browser"
 export PATH=$out/bin:$PATH
 "$wine_run" reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /d e2e-browser /f >/dev/null ||
@@ -136,21 +139,25 @@ done
 [[ -n ${layered:-} && -n ${companion:-} ]] || fail "no layered window owning a companion"
 [[ $(window_field "$companion" 3) == "$layered" ]] ||
   fail "the companion's owner is not the layered window"
-companion_on_layered() { [[ $(window_field "$companion" 4-7) == "$(window_field "$layered" 4-7)" ]]; }
+companion_on_layered() {
+  [[ $(window_field "$companion" 4-7) == "$(window_field "$layered" 4-7)" ]]
+}
 companion_on_layered || fail "the companion is not on the layered window"
 probe move "$layered" 123 45 || fail "the layered window could not be moved"
 await 10 companion_on_layered || fail "the companion did not follow a move to 123,45"
 read -r work_left work_top work_right work_bottom < <(probe work-area)
-w=$skin_width h=$skin_height
+pair_at() { echo "$1,$2,$(($1 + skin_width)),$(($2 + skin_height))"; }  # LEFT TOP
+held_left=$((work_right - skin_width)) held_top=$((work_bottom - skin_height))
 # The rectangle a drag proposes, and the one the window holds it at: past the top left, past
 # the bottom right, inside.
 while read -r proposed held; do
-  answer=$(probe moving "$layered" ${proposed//,/ })
+  IFS=, read -r -a corners <<<"$proposed"
+  answer=$(probe moving "$layered" "${corners[@]}")
   [[ $answer == "${held//,/ }" ]] || fail "a drag to $proposed is held at $answer, not $held"
 done <<CASES
-$((work_left - 40)),$((work_top - 30)),$((work_left - 40 + w)),$((work_top - 30 + h)) $work_left,$work_top,$((work_left + w)),$((work_top + h))
-$((work_right - w + 40)),$((work_bottom - h + 30)),$((work_right + 40)),$((work_bottom + 30)) $((work_right - w)),$((work_bottom - h)),$work_right,$work_bottom
-$((work_left + 10)),$((work_top + 20)),$((work_left + 10 + w)),$((work_top + 20 + h)) $((work_left + 10)),$((work_top + 20)),$((work_left + 10 + w)),$((work_top + 20 + h))
+$(pair_at $((work_left - 40)) $((work_top - 30))) $(pair_at "$work_left" "$work_top")
+$(pair_at $((held_left + 40)) $((held_top + 30))) $(pair_at "$held_left" "$held_top")
+$(pair_at $((work_left + 10)) $((work_top + 20))) $(pair_at $((work_left + 10)) $((work_top + 20)))
 CASES
 # Dragged by the picture (300,40 lies on no control), held past the top left and the bottom
 # right: the pair stops at the work area's edge while the button is down.
@@ -161,8 +168,8 @@ while read -r dx dy held; do
   [[ $answer == "${held//,/ }" ]] || fail "a drag by $dx,$dy is held at $answer, not $held"
   await 10 companion_on_layered || fail "the companion did not follow the drag by $dx,$dy"
 done <<CASES
--400 -300 $work_left,$work_top,$((work_left + w)),$((work_top + h))
-600 700 $((work_right - w)),$((work_bottom - h)),$work_right,$work_bottom
+-400 -300 $(pair_at "$work_left" "$work_top")
+600 700 $(pair_at "$held_left" "$held_top")
 CASES
 echo "e2e_client_windows: the companion is owned by the layered window and follows its moves"
 
