@@ -271,10 +271,14 @@ echo "e2e_client_windows: the forum button opens its address in the system brows
 restored_at="$left $top $right $bottom"
 game_at() { game_window | cut -d' ' -f3-6; }
 is_at() { [[ $(game_at) == "$1" ]]; }
-full_screen="0 0 $(probe screen)"
+read -r screen_width screen_height < <(probe screen)
+full_screen="0 0 $screen_width $screen_height"
 for key in F11 F8; do
   probe press "$game" "$key" || fail "$key could not be pressed"
   await 30 is_at "$full_screen" || fail "$key did not give the whole screen: $(game_at)"
+  # No title bar in full screen: neither face where maximize and restore would be.
+  await 10 shows_face $((screen_width - 56)) 0 neither ||
+    fail "full screen shows a title-bar button"
   probe press "$game" "$key" || fail "$key could not be pressed"
   await 30 is_at "$restored_at" || fail "$key did not leave full screen: $(game_at)"
 done
