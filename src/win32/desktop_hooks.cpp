@@ -59,7 +59,9 @@ Win32TrayIcon::Win32TrayIcon(const std::string& tip, std::function<void()> click
     : clicked_(std::move(clicked)),
       taskbar_created_(RegisterWindowMessageW(L"TaskbarCreated")),
       window_(MessageWindow::Kind::kHiddenTopLevel, WidenForDisplay(tip).c_str(),
-              [this](UINT message, WPARAM, LPARAM lparam) { return Handle(message, lparam); }) {
+              [this](UINT message, WPARAM wparam, LPARAM lparam) {
+                return Handle(message, wparam, lparam);
+              }) {
   // The structure's size as this header declares it: every field up to the balloon icon.
   data_.cbSize = sizeof(data_);
   data_.hWnd = window_.hwnd();
@@ -84,12 +86,13 @@ void Win32TrayIcon::Add() {
   added_ = Shell_NotifyIconW(NIM_ADD, &data_) != FALSE;
 }
 
-std::optional<LRESULT> Win32TrayIcon::Handle(UINT message, LPARAM lparam) {
+std::optional<LRESULT> Win32TrayIcon::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == taskbar_created_) {
     Add();
     return 0;
   }
   if (message != kCallbackMessage) return std::nullopt;
+  if (wparam != kIconId) return 1;
   switch (LOWORD(lparam)) {
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK:

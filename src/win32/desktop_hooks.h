@@ -38,7 +38,8 @@ class Win32TrayIcon final : public TrayIcon {
  public:
   // The message the icon's mouse events come in.
   static constexpr UINT kCallbackMessage = WM_USER + 500;
-  static constexpr UINT kIconId = 1;
+  // The client's one icon, named after its icon resource; messages of any other ID are not ours.
+  static constexpr UINT kIconId = 128;
 
   Win32TrayIcon(const std::string& tip, std::function<void()> clicked);
   ~Win32TrayIcon() override;
@@ -48,7 +49,7 @@ class Win32TrayIcon final : public TrayIcon {
   bool added() const { return added_; }
 
  private:
-  std::optional<LRESULT> Handle(UINT message, LPARAM lparam);
+  std::optional<LRESULT> Handle(UINT message, WPARAM wparam, LPARAM lparam);
   void Add();
 
   std::function<void()> clicked_;

@@ -9,7 +9,7 @@ namespace launcher::testing {
 
 // Presses the keys in order and releases them in reverse, through the system's input queue, as
 // a hand on the keyboard would; true when every event went in.
-inline bool PressKeyCombination(std::initializer_list<WORD> keys) {
+inline bool PressKeyCombination(const std::vector<WORD>& keys) {
   std::vector<INPUT> events;
   for (const WORD key : keys) {
     INPUT down = {};
@@ -23,6 +23,10 @@ inline bool PressKeyCombination(std::initializer_list<WORD> keys) {
     events.push_back(up);
   }
   return SendInput(static_cast<UINT>(events.size()), events.data(), sizeof(INPUT)) == events.size();
+}
+
+inline bool PressKeyCombination(std::initializer_list<WORD> keys) {
+  return PressKeyCombination(std::vector<WORD>(keys));
 }
 
 }  // namespace launcher::testing
