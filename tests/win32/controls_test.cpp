@@ -415,6 +415,32 @@ TEST_F(Win32Controls, PanelPaintsItsFrameAndBackgroundAndItsControlsTheirs) {
   }
 }
 
+TEST_F(Win32Controls, SkinnedButtonShowsTheFaceOfItsState) {
+  const HWND button = scene().HwndOf(kFacedButtonId);
+  const POINT over = scene().ScreenCentre(kFacedButtonId);
+  const POINT away = {over.x, over.y + 200};
+  struct Case {
+    const char* name;
+    POINT at;
+    DWORD buttons;
+    COLORREF face;
+  };
+  const Case cases[] = {
+      {"away", away, 0, RGB(255, 0, 0)},
+      {"mouse over", over, 0, RGB(0, 0, 255)},
+      {"pressed", over, MOUSEEVENTF_LEFTDOWN, RGB(0, 255, 0)},
+      {"released over it", over, MOUSEEVENTF_LEFTUP, RGB(0, 0, 255)},
+      {"away again", away, 0, RGB(255, 0, 0)},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    SendPointer(test.at, test.buttons);
+    PumpUntil([&] { return PixelOf(button, 1, 1) == test.face; }, 2000);
+    EXPECT_EQ(PixelOf(button, 1, 1), test.face);
+  }
+  EXPECT_EQ(scene().commands.ids, std::vector<int>{kFacedButtonId});
+}
+
 TEST_F(Win32Controls, KeysTypedInTheComboBoxGoToItAndNeitherHideNorCloseAnything) {
   Control& combo = scene().Get(kComboId);
   for (const char* server : {"x-server", "y-server"}) combo.AddItem(server);
