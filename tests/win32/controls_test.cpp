@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "key_combination.h"
+#include "win32/wide_text.h"
 #include "win32/win32_controls.h"
 #include "win32/win32_window.h"
 #include "win32/win32_window_system.h"
@@ -264,11 +265,18 @@ TEST_F(Win32Controls, ComboBoxSortsItsItemsAndTellsTheChosenOne) {
     const char* text;
     int index;
   };
-  for (const Case& test : {Case{"b-server", 0}, Case{"a-server", 0}, Case{"c-server", 2}}) {
+  // The system's order ignores case: "B-upper" goes after "b-server", not first.
+  for (const Case& test :
+       {Case{"b-server", 0}, Case{"a-server", 0}, Case{"c-server", 2}, Case{"B-upper", 2}}) {
     SCOPED_TRACE(test.text);
-    EXPECT_EQ(combo.AddItem(test.text), test.index);
+    const int index = combo.AddItem(test.text);
+    EXPECT_EQ(index, test.index);
+    wchar_t text[32] = {};
+    SendMessageW(scene().HwndOf(kComboId), CB_GETLBTEXT, static_cast<WPARAM>(index),
+                 reinterpret_cast<LPARAM>(text));
+    EXPECT_EQ(Narrow(text), test.text);
   }
-  EXPECT_EQ(SendMessageW(scene().HwndOf(kComboId), CB_GETCOUNT, 0, 0), 3);
+  EXPECT_EQ(SendMessageW(scene().HwndOf(kComboId), CB_GETCOUNT, 0, 0), 4);
   SendMessageW(scene().HwndOf(kComboId), CB_SETCURSEL, 1, 0);
   EXPECT_EQ(combo.GetSelection(), 1);
   EXPECT_EQ(combo.GetText(), "b-server");
