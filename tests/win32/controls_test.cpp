@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "key_combination.h"
+#include "win32/web_browser_host.h"
 #include "win32/wide_text.h"
 #include "win32/win32_controls.h"
 #include "win32/win32_window.h"
@@ -351,6 +352,23 @@ TEST_F(Win32Controls, PanelShowsHidesAndMovesWithItsControls) {
   EXPECT_FALSE(name.IsVisible());
   name.Show(true);
   EXPECT_TRUE(name.IsVisible());
+}
+
+class QuietPage final : public WebViewEvents {
+ public:
+  bool OnBeforeNavigate(const std::string&, bool) override { return false; }
+  void OnDocumentComplete(const std::string&, bool) override {}
+};
+
+TEST_F(Win32Controls, PanelShownComesAboveAPageMadeAfterIt) {
+  QuietPage page;
+  const std::unique_ptr<WebView> view =
+      scene().window->CreateWebView({.bounds = {0, 30, 400, 300}}, page);
+  ASSERT_NE(view, nullptr);
+  const HWND page_window = static_cast<WebBrowserHost*>(view.get())->window();
+  scene().panel->Show(true);
+  EXPECT_EQ(GetWindow(scene().hwnd(), GW_CHILD), scene().panel_hwnd());
+  EXPECT_NE(GetWindowLongPtrW(page_window, GWL_STYLE) & WS_CLIPSIBLINGS, 0);
 }
 
 // What a control's parent answers when the control asks for its colours, on a memory DC.

@@ -424,6 +424,7 @@ TEST_F(Win32Windows, WebViewIsPlacedInTheWindowThatShowsTheCoresControls) {
     const HWND control = ViewWindow(view);
     const HWND expected_parent = kase.on_companion ? window->companion() : window->hwnd();
     EXPECT_EQ(GetParent(control), expected_parent);
+    EXPECT_NE(GetWindowLongPtrW(control, GWL_STYLE) & WS_CLIPSIBLINGS, 0);
     RECT placed = {};
     GetWindowRect(control, &placed);
     MapWindowPoints(nullptr, expected_parent, reinterpret_cast<POINT*>(&placed), 2);
