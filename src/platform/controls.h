@@ -61,7 +61,8 @@ class Control {
   // Check boxes.
   virtual void SetChecked(bool checked) = 0;
   virtual bool IsChecked() const = 0;
-  // Combo boxes: an item goes where its text sorts (byte order); the answer is its index.
+  // Combo boxes: an item goes where its text sorts in the toolkit's order (bytes on GTK, the
+  // system's case-blind comparison on Windows); the answer is its index.
   virtual int AddItem(const std::string& text) = 0;
   // The index of the chosen item, -1 for none.
   virtual int GetSelection() const = 0;

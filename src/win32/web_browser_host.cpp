@@ -124,6 +124,8 @@ bool WebBrowserHost::Embed() {
     return false;
   }
   in_place_->SetObjectRects(&placement, &placement);
+  // The core's controls and panels lie over the page: it paints around them.
+  SetWindowLongPtrW(window_, GWL_STYLE, GetWindowLongPtrW(window_, GWL_STYLE) | WS_CLIPSIBLINGS);
   // Without its events nothing could stop a navigation: no view then.
   ComPtr<IConnectionPointContainer> points;
   if (FAILED(object_.As(&points)) ||

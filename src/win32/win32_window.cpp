@@ -4,10 +4,12 @@
 #include <windowsx.h>
 
 #include <cstring>
+#include <optional>
 
 #include "win32/gdi_painter.h"
 #include "win32/web_browser_host.h"
 #include "win32/wide_text.h"
+#include "win32/win32_controls.h"
 
 namespace launcher::platform::win32_backend {
 
@@ -199,6 +201,10 @@ LRESULT CALLBACK Win32Window::Procedure(HWND hwnd, UINT message, WPARAM wparam, 
 
 LRESULT Win32Window::Handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   const bool main = hwnd == main_;
+  if (const std::optional<LRESULT> answer =
+          Win32Control::HandleParentMessage(message, wparam, lparam)) {
+    return *answer;
+  }
   switch (message) {
     case WM_NCCALCSIZE:
       // No frame: the client area is the whole window, also for a sizeable one.
@@ -432,6 +438,17 @@ std::unique_ptr<WebView> Win32Window::CreateWebView(const WebViewSpec& spec,
                                                     WebViewEvents& events) {
   if (PaintTarget() == nullptr) return nullptr;
   return WebBrowserHost::Create(PaintTarget(), spec, events);
+}
+
+std::unique_ptr<Control> Win32Window::CreateControl(const ControlSpec& spec,
+                                                    ControlEvents& events) {
+  if (PaintTarget() == nullptr) return nullptr;
+  return Win32Control::Create(PaintTarget(), spec, events);
+}
+
+std::unique_ptr<Panel> Win32Window::CreatePanel(const PanelSpec& spec) {
+  if (PaintTarget() == nullptr) return nullptr;
+  return Win32Panel::Create(PaintTarget(), spec);
 }
 
 bool Win32Window::PreTranslateKey(const MSG& message) {

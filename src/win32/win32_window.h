@@ -55,11 +55,9 @@ class Win32Window final : public Window {
   void SetMouseCapture(bool captured) override;
   void SetTooltip(int tool_id, const Rect& client, const std::string& text) override;
   std::unique_ptr<WebView> CreateWebView(const WebViewSpec& spec, WebViewEvents& events) override;
-  // No toolkit controls yet on Windows: the core goes without the check box and the panel.
-  std::unique_ptr<Control> CreateControl(const ControlSpec&, ControlEvents&) override {
-    return nullptr;
-  }
-  std::unique_ptr<Panel> CreatePanel(const PanelSpec&) override { return nullptr; }
+  // On the window that shows the core's painting, above its web views.
+  std::unique_ptr<Control> CreateControl(const ControlSpec& spec, ControlEvents& events) override;
+  std::unique_ptr<Panel> CreatePanel(const PanelSpec& spec) override;
 
   // Offers a key pressed in one of our windows or in a child of one to the core, before the
   // window it was meant for sees it; true when the core took it.

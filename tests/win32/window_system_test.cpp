@@ -24,11 +24,14 @@
 #include "win32/win32_window.h"
 #include "win32/win32_window_system.h"
 #include "win32_test_support.h"
+#include "window_test_input.h"
 
 namespace launcher::platform::win32_backend {
 namespace {
 
 namespace fs = std::filesystem;
+using launcher::testing::PumpUntil;
+using launcher::testing::SendPointer;
 using launcher::testing::TempDir;
 
 // What the core would do, as far as each test needs: every call recorded, answers chosen by
@@ -88,19 +91,6 @@ Rect WindowRect(HWND hwnd) {
 Bitmap Picture(int32_t width, int32_t height, uint32_t argb) {
   return {width, height, true,
           std::vector<uint32_t>(static_cast<size_t>(width) * static_cast<size_t>(height), argb)};
-}
-
-// Runs the loop until `done` holds or the time is up.
-void PumpUntil(const std::function<bool()>& done, DWORD time_out_ms = 5000) {
-  const DWORD start = GetTickCount();
-  MSG message = {};
-  while (!done() && GetTickCount() - start < time_out_ms) {
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-    if (!done()) MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-  }
 }
 
 class Win32Windows : public ::testing::Test {
@@ -189,17 +179,6 @@ TEST_F(Win32Windows, DragOfTheSkinnedWindowIsHeldInsideTheWorkArea) {
     EXPECT_EQ(SendMessageW(window->hwnd(), WM_MOVING, 0, reinterpret_cast<LPARAM>(&rect)), TRUE);
     EXPECT_EQ((Rect{rect.left, rect.top, rect.right, rect.bottom}), test.held);
   }
-}
-
-// The pointer pressed, moved and released by the system's input, as a player's hand would.
-void SendPointer(POINT at, DWORD buttons) {
-  INPUT input = {};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = MulDiv(at.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-  input.mi.dy = MulDiv(at.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons;
-  SendInput(1, &input, sizeof(input));
-  Sleep(50);
 }
 
 // The core's skinned dialog, without controls: a press anywhere drags it.
@@ -445,6 +424,7 @@ TEST_F(Win32Windows, WebViewIsPlacedInTheWindowThatShowsTheCoresControls) {
     const HWND control = ViewWindow(view);
     const HWND expected_parent = kase.on_companion ? window->companion() : window->hwnd();
     EXPECT_EQ(GetParent(control), expected_parent);
+    EXPECT_NE(GetWindowLongPtrW(control, GWL_STYLE) & WS_CLIPSIBLINGS, 0);
     RECT placed = {};
     GetWindowRect(control, &placed);
     MapWindowPoints(nullptr, expected_parent, reinterpret_cast<POINT*>(&placed), 2);
