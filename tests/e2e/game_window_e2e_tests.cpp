@@ -38,8 +38,8 @@ constexpr XRect kNormal = {kWorkArea.x + (kWorkArea.width - kMinWidth) / 2,
                            kMinHeight};
 constexpr XRect kWholeScreen = {0, 0, kScreen.width, kScreen.height};
 // A point of the title band where no button lies, in either state: between the title and the
-// server list's button.
-constexpr Point kOnTitleBand = {350, 14};
+// server list's button, left of the check box's button of the normal window.
+constexpr Point kOnTitleBand = {250, 14};
 
 std::string Described(const std::optional<XRect>& rect) {
   if (!rect) return "gone";
