@@ -41,23 +41,6 @@ Rect DraggedEdges(Rect start, int hit_code, int32_t dx, int32_t dy) {
   return rect;
 }
 
-// The cursor Win32 shows over each edge of a sizeable window.
-Cursor EdgeCursor(int hit_code) {
-  switch (hit_code) {
-    case kHtLeft:
-    case kHtRight:
-      return Cursor::kSizeWestEast;
-    case kHtTop:
-    case kHtBottom:
-      return Cursor::kSizeNorthSouth;
-    case kHtTopLeft:
-    case kHtBottomRight:
-      return Cursor::kSizeNwse;
-    default:
-      return Cursor::kSizeNesw;
-  }
-}
-
 const char* CursorName(Cursor cursor) {
   switch (cursor) {
     case Cursor::kMove:

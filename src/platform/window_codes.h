@@ -39,4 +39,21 @@ enum class SystemColour { kButtonFace, kButtonText, kButtonHighlight, kGrayText 
 
 enum class Cursor { kArrow, kMove, kSizeWestEast, kSizeNorthSouth, kSizeNwse, kSizeNesw, kHand };
 
+// The cursor Win32 shows over each edge (hit-test answer) of a sizeable window.
+constexpr Cursor EdgeCursor(int hit_code) {
+  switch (hit_code) {
+    case kHtLeft:
+    case kHtRight:
+      return Cursor::kSizeWestEast;
+    case kHtTop:
+    case kHtBottom:
+      return Cursor::kSizeNorthSouth;
+    case kHtTopLeft:
+    case kHtBottomRight:
+      return Cursor::kSizeNwse;
+    default:
+      return Cursor::kSizeNesw;
+  }
+}
+
 }  // namespace launcher::platform

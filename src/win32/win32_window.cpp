@@ -57,23 +57,6 @@ const wchar_t* SystemCursor(Cursor cursor) {
   return IDC_ARROW;
 }
 
-// The cursor Windows shows over each edge of a sizeable window.
-Cursor EdgeCursor(int hit_code) {
-  switch (hit_code) {
-    case kHtLeft:
-    case kHtRight:
-      return Cursor::kSizeWestEast;
-    case kHtTop:
-    case kHtBottom:
-      return Cursor::kSizeNorthSouth;
-    case kHtTopLeft:
-    case kHtBottomRight:
-      return Cursor::kSizeNwse;
-    default:
-      return Cursor::kSizeNesw;
-  }
-}
-
 ButtonAction ButtonMessage(UINT message) {
   const bool left =
       message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == WM_LBUTTONDBLCLK;
