@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "support/demo_settings.h"
 #include "support/launcher_tool_run.h"
 
 namespace launcher::bench {
@@ -14,12 +15,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::chrono::milliseconds kStopLimit{10000};
-
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-}
 
 }  // namespace
 
@@ -31,11 +26,14 @@ std::string DemoDesk::PackClient(bool straight_into_game) {
   const fs::path skin = scratch_.path() / "skin";
   fs::copy(DEMO_SKIN_DIR, skin, fs::copy_options::recursive);
   const fs::path settings = skin / "config" / "cg.txt";
-  std::string text = testing::ReadFileText(settings);
-  const std::string port = std::to_string(platform_.port());
-  ReplaceAll(text, "127.0.0.1:8765", "127.0.0.1:" + port);
-  ReplaceAll(text, "\nport=8765", "\nport=" + port);
-  if (straight_into_game) ReplaceAll(text, "\nfirstUrl=", "\nfirstUrl=" + game_page());
+  std::string text =
+      testing::WithDemoPlatformPort(testing::ReadFileText(settings), platform_.port());
+  if (straight_into_game) {
+    const size_t first_url = text.find("\nfirstUrl=");
+    if (first_url != std::string::npos) {
+      text.insert(first_url + std::string("\nfirstUrl=").size(), game_page());
+    }
+  }
   testing::WriteFileText(settings, text);
   const std::string client = scratch_ / "launcher";
   const ::testing::AssertionResult packed = testing::PackLauncher(skin.string(), client);

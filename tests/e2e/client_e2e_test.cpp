@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "support/demo_settings.h"
 #include "support/json_document.h"
 #include "support/launcher_tool_run.h"
 #include "support/rgba_png.h"
@@ -20,13 +21,6 @@ namespace {
 std::string SystemPath() {
   const char* path = std::getenv("PATH");
   return path != nullptr ? path : "/usr/bin:/bin";
-}
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-  return text;
 }
 
 }  // namespace
@@ -70,9 +64,7 @@ void ClientE2eTest::SetUp() {
   fs::create_directories(temp_ / "bin");
   fs::copy(DEMO_SKIN_DIR, temp_ / "skin", fs::copy_options::recursive);
   // The demo skin names the demo platform's usual port; this one runs on a port of its own.
-  const std::string port = std::to_string(platform_.port());
-  std::string ini = Replaced(ReadFileText(CgTxt()), "127.0.0.1:8765", "127.0.0.1:" + port);
-  WriteFileText(CgTxt(), WithSetting(ini, "global", "port", port));
+  WriteFileText(CgTxt(), WithDemoPlatformPort(ReadFileText(CgTxt()), platform_.port()));
   // The system browser: a program first on PATH that only records what it was given.
   const std::string opener = temp_ / "bin/xdg-open";
   WriteFileText(opener, "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + XdgOpenRecord() + "'\n");
