@@ -237,6 +237,17 @@ bool ClientE2eTest::UseLoginControl(const LoginUse& use) {
   return AwaitReport(use.event, "/login.html", use.frame).has_value();
 }
 
+int ClientE2eTest::ClientProcesses() const {
+  const fs::path client = temp_ / "launcher";
+  int count = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+    std::error_code error;
+    const fs::path program = fs::read_symlink(entry.path() / "exe", error);
+    if (!error && program == client) ++count;
+  }
+  return count;
+}
+
 bool ClientE2eTest::Requested(const std::string& target_prefix) const {
   for (const std::string& target : platform_.Requests()) {
     if (target.rfind(target_prefix, 0) == 0) return true;

@@ -125,6 +125,9 @@ class ClientE2eTest : public ::testing::Test {
   // The process's end: true when it exited by itself, with status 0.
   bool EndsCleanly() const;
   bool StillRunning() const;
+  // How many processes run the packed client now, this test's own start included while it
+  // lives: a relaunch is started before the process that asks for it ends.
+  int ClientProcesses() const;
 
   // The game window the launcher handed over to, or 0 when none came within `limit`.
   XWindowId GameWindow(std::chrono::milliseconds limit = 2s) const {

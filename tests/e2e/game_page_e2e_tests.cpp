@@ -263,7 +263,7 @@ TEST_F(GamePageTest, CodeOneFromAPageTimerEndsTheGameWithoutQuestion) {
   EXPECT_TRUE(AwaitReport([](const Json::Value& report) {
                 return report["event"] == "order" && report["args"] == "[\"1\"]";
               }).has_value());
-  EXPECT_EQ(display_.FindByRole("launcher", kGrace), 0u);
+  EXPECT_EQ(ClientProcesses(), 0);
   EXPECT_EQ(Err().find("确定要退出游戏吗"), std::string::npos) << "asked: " << Err();
 }
 
@@ -272,6 +272,7 @@ TEST_F(GamePageTest, CodeTwoEndsTheGameAndRelaunchesTheClient) {
   ASSERT_NE(game, 0u) << Err();
   ASSERT_TRUE(Call("game", "JsCallClient", {"2"}));
   EXPECT_TRUE(EndsCleanly()) << Err();
+  EXPECT_EQ(ClientProcesses(), 1);
   EXPECT_TRUE(RelaunchedIntoTheLauncher());
 }
 

@@ -92,7 +92,8 @@ TEST_F(GameTrayTest, WithoutATrayTheBossKeyStillHidesAndBringsTheWindowBack) {
   ASSERT_NE(game, 0u) << Err();
   ASSERT_TRUE(PressBossKey());
   EXPECT_TRUE(Hidden(game)) << Err();
-  EXPECT_TRUE(display_.DockedTrayIcons().empty());
+  // No icon was made at all: one made without a tray would wait, unshown, for a tray to come.
+  EXPECT_TRUE(display_.XEmbedWindows().empty());
   ASSERT_TRUE(PressBossKey());
   EXPECT_TRUE(Shown(game)) << Err();
 }

@@ -12,7 +12,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class LauncherWindowTest : public ClientE2eTest {};
+class LauncherWindowTest : public ClientE2eTest {
+ protected:
+  // The page loaded in the launcher's own html area, at its size: the navigation to it was not
+  // taken away from the area, so nothing was handed over.
+  bool LoadedInTheHtmlArea(const std::string& page) const {
+    const std::optional<Json::Value> load = AwaitReport("load", page);
+    return load && (*load)["width"] == std::to_string(HtmlArea().width) &&
+           (*load)["height"] == std::to_string(HtmlArea().height);
+  }
+};
 
 // ---------------------------------------------------------------------------------------------
 // The window: place, size, picture and its alpha, to the eye and to the mouse.
@@ -265,7 +274,10 @@ TEST_P(LauncherCloseTest, AsksFirstAndOnlyOkEndsTheLauncher) {
   ASSERT_TRUE(display_.Focus(question));
   ASSERT_TRUE(display_.Keys("alt+o"));
   EXPECT_TRUE(EndsCleanly()) << Err();
-  EXPECT_EQ(GameWindow(0ms), 0u);
+  // A game window asks the platform's API for the player before anything else, and its page
+  // comes from /game/: the process is gone, so whatever it asked has been asked.
+  EXPECT_FALSE(Requested("/api/"));
+  EXPECT_FALSE(Requested("/game/"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Launcher, LauncherCloseTest,
@@ -311,19 +323,18 @@ TEST_F(LauncherWindowTest, EnterInTheFormSubmitsItAndKeepsTheLauncher) {
   SetSetting("global", "gameheader", "/no/such/header");
   ASSERT_TRUE(UseLoginControl({"", "/login.html", "top", "user", "Return", "submit"})) << Err();
 
-  EXPECT_TRUE(AwaitReport("load", "/game/play").has_value());
+  EXPECT_TRUE(LoadedInTheHtmlArea("/game/play"));
   EXPECT_TRUE(StillRunning());
   EXPECT_TRUE(display_.IsOnScreen(window_));
-  EXPECT_EQ(GameWindow(), 0u);
 }
 
 TEST_F(LauncherWindowTest, EmptyGameheaderNeverHandsOver) {
   SetSetting("global", "gameheader", "");
   ASSERT_TRUE(UseLoginControl(kSubmitLogin)) << Err();
 
-  EXPECT_TRUE(AwaitReport("load", "/game/play").has_value());
+  EXPECT_TRUE(LoadedInTheHtmlArea("/game/play"));
   EXPECT_TRUE(StillRunning());
-  EXPECT_EQ(GameWindow(), 0u);
+  EXPECT_TRUE(display_.IsOnScreen(window_));
 }
 
 }  // namespace

@@ -914,11 +914,12 @@ TEST_F(GameDialogTest, TheCheckBoxFollowsItsButtonAndTogglesWithoutEffect) {
     dialog.LeaveFullScreen();
     EXPECT_TRUE(check_box->IsVisible());
 
+    // The player's clicks are the box's own business: the core answers none of them.
     const Rect bounds = window.Bounds();
+    const int changes = check_box->core_changes();
     check_box->Click();
-    EXPECT_TRUE(check_box->IsChecked());
     check_box->Click();
-    EXPECT_FALSE(check_box->IsChecked());
+    EXPECT_EQ(check_box->core_changes(), changes);
     EXPECT_EQ(window.Bounds(), bounds);
     EXPECT_TRUE(window.panels().empty());
     EXPECT_TRUE(windows_.message_boxes().empty());

@@ -211,19 +211,29 @@ INSTANTIATE_TEST_SUITE_P(
                   kOneClick}),
     [](const auto& case_info) { return case_info.param.name; });
 
+// Each step of the walk changes the button's look, so each must repaint it.
 TEST_F(SkinButtonTest, EveryChangeOfLookRepaintsTheButton) {
+  struct Look {
+    Step step;
+    bool pushed;
+    bool hovering;
+  };
+  const std::vector<Look> walk = {{Move(kOn), false, true},   {Down(), true, false},
+                                  {Move(kOff), false, false}, {Move(kOn), true, false},
+                                  {Up(), false, false},       {Move(kOn), false, true},
+                                  {Leave(), false, false}};
   MakeWindow();
-  for (const Step& step : {Move(kOn), Down(), Move(kOff), Move(kOn), Up(), Move(kOn), Leave()}) {
-    const bool pushed = button_->IsPushed();
-    const bool hovering = button_->IsHovering();
+  for (size_t index = 0; index < walk.size(); ++index) {
+    SCOPED_TRACE(index);
+    const Look& look = walk[index];
     dialog_->Fake().clear_invalidations();
 
-    Play(step);
+    Play(look.step);
 
-    if (pushed != button_->IsPushed() || hovering != button_->IsHovering()) {
-      const std::vector<Rect>& invalidated = dialog_->Fake().invalidations();
-      EXPECT_NE(std::find(invalidated.begin(), invalidated.end(), kButtonRect), invalidated.end());
-    }
+    EXPECT_EQ(button_->IsPushed(), look.pushed);
+    EXPECT_EQ(button_->IsHovering(), look.hovering);
+    const std::vector<Rect>& invalidated = dialog_->Fake().invalidations();
+    EXPECT_NE(std::find(invalidated.begin(), invalidated.end(), kButtonRect), invalidated.end());
   }
 }
 

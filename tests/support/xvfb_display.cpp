@@ -338,12 +338,18 @@ void XvfbDisplay::VisitWindows(const std::function<bool(XWindowId)>& visit) cons
 }
 
 std::vector<XWindowId> XvfbDisplay::DockedTrayIcons() const {
-  std::vector<XWindowId> icons;
+  std::vector<XWindowId> icons = XEmbedWindows();
+  std::erase_if(icons, [&](XWindowId window) { return !IsOnScreen(window); });
+  return icons;
+}
+
+std::vector<XWindowId> XvfbDisplay::XEmbedWindows() const {
+  std::vector<XWindowId> windows;
   VisitWindows([&](XWindowId window) {
-    if (!Property(window, "_XEMBED_INFO").empty() && IsOnScreen(window)) icons.push_back(window);
+    if (!Property(window, "_XEMBED_INFO").empty()) windows.push_back(window);
     return false;
   });
-  return icons;
+  return windows;
 }
 
 std::optional<XRect> XvfbDisplay::Frame(XWindowId window) const {

@@ -75,6 +75,9 @@ class XvfbDisplay {
   bool StartTrayHost();
   // The icons docked in a system tray now: embedded (XEmbed) windows that show.
   std::vector<XWindowId> DockedTrayIcons() const;
+  // Every window ready to be embedded (XEmbed), shown or not: a tray icon exists as one from
+  // its making, whether or not a tray has taken it.
+  std::vector<XWindowId> XEmbedWindows() const;
 
   Screenshot Capture() const;
 

@@ -13,6 +13,7 @@ FakeControl::FakeControl(const ControlSpec& spec, ControlEvents& events,
 FakeControl::~FakeControl() { registry_.erase(spec_.id); }
 
 int FakeControl::AddItem(const std::string& text) {
+  ++core_changes_;
   const auto place = std::upper_bound(items_.begin(), items_.end(), text);
   const int index = static_cast<int>(place - items_.begin());
   items_.insert(place, text);

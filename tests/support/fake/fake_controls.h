@@ -18,12 +18,24 @@ class FakeControl : public Control {
               std::map<int, FakeControl*>& registry);
   ~FakeControl() override;
 
-  void SetBounds(const Rect& client) override { bounds_ = client; }
-  void Show(bool visible) override { visible_ = visible; }
+  void SetBounds(const Rect& client) override {
+    ++core_changes_;
+    bounds_ = client;
+  }
+  void Show(bool visible) override {
+    ++core_changes_;
+    visible_ = visible;
+  }
   bool IsVisible() const override { return visible_; }
-  void SetText(const std::string& text) override { text_ = text; }
+  void SetText(const std::string& text) override {
+    ++core_changes_;
+    text_ = text;
+  }
   std::string GetText() const override { return text_; }
-  void SetChecked(bool checked) override { checked_ = checked; }
+  void SetChecked(bool checked) override {
+    ++core_changes_;
+    checked_ = checked;
+  }
   bool IsChecked() const override { return checked_; }
   int AddItem(const std::string& text) override;
   int GetSelection() const override { return selection_; }
@@ -37,6 +49,9 @@ class FakeControl : public Control {
   const ControlSpec& spec() const { return spec_; }
   const Rect& bounds() const { return bounds_; }
   const std::vector<std::string>& items() const { return items_; }
+  // How often the core has changed the control (bounds, visibility, text, check, items): what
+  // the player's own clicks and choices do is not counted.
+  int core_changes() const { return core_changes_; }
 
  private:
   ControlSpec spec_;
@@ -48,6 +63,7 @@ class FakeControl : public Control {
   bool checked_ = false;
   std::vector<std::string> items_;
   int selection_ = -1;
+  int core_changes_ = 0;
 };
 
 class FakePanel : public Panel {
