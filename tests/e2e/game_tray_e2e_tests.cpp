@@ -52,7 +52,8 @@ TEST_F(GameTrayTest, BossKeyAndIconClicksBringTheWindowBackFromTheTray) {
   ASSERT_TRUE(display_.StartTrayHost());
   const XWindowId game = EnterGame();
   ASSERT_NE(game, 0u) << Err();
-  EXPECT_TRUE(display_.DockedTrayIcons().empty());
+  // An icon made with the window would exist by the time its page has loaded, docked or not.
+  EXPECT_TRUE(display_.XEmbedWindows().empty());
 
   ASSERT_TRUE(PressBossKey());
   ASSERT_TRUE(Hidden(game)) << Err();
@@ -119,6 +120,8 @@ TEST_P(GameTrayFallbackTest, WithoutAStatusNotifierHostTheIconDocksInTheSystemTr
   ASSERT_TRUE(Hidden(game)) << Err();
   EXPECT_NE(AwaitDockedIcon(), 0u) << Err();
   EXPECT_TRUE(bus.Items().empty());
+  // Not even an item that nothing shows: the icon is the tray's alone.
+  EXPECT_TRUE(bus.ExportedItems().empty());
   ASSERT_TRUE(PressBossKey());
   EXPECT_TRUE(Shown(game)) << Err();
   EXPECT_TRUE(NoDockedIcon());
@@ -154,11 +157,13 @@ TEST_F(GameTrayTest, AStatusNotifierHostShowsTheItemAndItsActivationBringsTheWin
         },
         kLimit))
         << Err();
+    EXPECT_EQ(host.ExportedItems().size(), 1u);
     EXPECT_EQ(host.ItemText(*item, "Title"), "演示游戏");
     EXPECT_EQ(host.ItemText(*item, "IconName"), "launcher-tray");
     const std::string icon_folder = host.ItemText(*item, "IconThemePath").value_or("");
     EXPECT_TRUE(std::filesystem::is_regular_file(icon_folder + "/launcher-tray.png"));
-    EXPECT_TRUE(display_.DockedTrayIcons().empty());
+    // Made in the same step as the item, an XEmbed icon would exist before the item is active.
+    EXPECT_TRUE(display_.XEmbedWindows().empty());
 
     ASSERT_TRUE(host.Activate(*item, activation)) << Err();
     EXPECT_TRUE(Shown(game)) << Err();

@@ -62,6 +62,54 @@ GDBusConnection* Connect(const std::string& address) {
   return connection;
 }
 
+// The introspection data of one object, nothing when it does not answer.
+GDBusNodeInfo* Introspect(GDBusConnection* connection, const std::string& name,
+                          const std::string& path) {
+  GVariant* reply = g_dbus_connection_call_sync(
+      connection, name.c_str(), path.c_str(), "org.freedesktop.DBus.Introspectable", "Introspect",
+      nullptr, G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs, nullptr,
+      nullptr);
+  if (reply == nullptr) return nullptr;
+  const char* xml = nullptr;
+  g_variant_get(reply, "(&s)", &xml);
+  GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(xml, nullptr);
+  g_variant_unref(reply);
+  return node;
+}
+
+// Adds the item objects at and below `path` of one client, `depth` levels down at most.
+void CollectItems(GDBusConnection* connection, const std::string& name, const std::string& path,
+                  int depth, std::vector<NotifierItem>& items) {
+  GDBusNodeInfo* node = Introspect(connection, name, path);
+  if (node == nullptr) return;
+  if (g_dbus_node_info_lookup_interface(node, kItemInterface) != nullptr) {
+    items.push_back({name, path});
+  }
+  for (GDBusNodeInfo** child = node->nodes; depth > 0 && child && *child; ++child) {
+    CollectItems(connection, name, (path == "/" ? "" : path) + "/" + (*child)->path, depth - 1,
+                 items);
+  }
+  g_dbus_node_info_unref(node);
+}
+
+std::vector<std::string> ClientNames(GDBusConnection* connection) {
+  std::vector<std::string> names;
+  GVariant* reply = g_dbus_connection_call_sync(
+      connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+      "ListNames", nullptr, G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr,
+      nullptr);
+  if (reply == nullptr) return names;
+  GVariantIter* iter = nullptr;
+  g_variant_get(reply, "(as)", &iter);
+  const char* own = g_dbus_connection_get_unique_name(connection);
+  for (const char* name = nullptr; g_variant_iter_next(iter, "&s", &name);) {
+    if (name[0] == ':' && g_strcmp0(name, own) != 0) names.emplace_back(name);
+  }
+  g_variant_iter_free(iter);
+  g_variant_unref(reply);
+  return names;
+}
+
 }  // namespace
 
 struct StatusNotifierHost::Watcher {
@@ -167,6 +215,15 @@ StatusNotifierHost::~StatusNotifierHost() {
 std::vector<NotifierItem> StatusNotifierHost::Items() const {
   std::lock_guard lock(mutex_);
   return items_;
+}
+
+std::vector<NotifierItem> StatusNotifierHost::ExportedItems() const {
+  constexpr int kDepth = 8;
+  std::vector<NotifierItem> items;
+  for (const std::string& name : ClientNames(connection_)) {
+    CollectItems(connection_, name, "/", kDepth, items);
+  }
+  return items;
 }
 
 std::optional<std::string> StatusNotifierHost::ItemText(const NotifierItem& item,

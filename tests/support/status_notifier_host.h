@@ -39,7 +39,11 @@ class StatusNotifierHost {
   // DBUS_SESSION_BUS_ADDRESS for the bus's clients.
   const std::string& address() const { return address_; }
 
+  // The items the watcher saw register.
   std::vector<NotifierItem> Items() const;
+  // Every object on the bus that is a StatusNotifier item, registered or not: found by walking
+  // each client's object tree.
+  std::vector<NotifierItem> ExportedItems() const;
   // A text property of the item (org.kde.StatusNotifierItem), nothing when the item does not
   // answer.
   std::optional<std::string> ItemText(const NotifierItem& item, const std::string& name) const;
