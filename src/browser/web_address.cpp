@@ -43,14 +43,11 @@ bool IsUsableHost(std::string_view host) {
 bool IsIpAddress(std::string_view host) {
   if (host.starts_with('[')) return true;
   if (host.ends_with('.')) host.remove_suffix(1);
-  std::string_view label = host.substr(host.rfind('.') + 1);
-  const bool hexadecimal = label.starts_with("0x");
-  if (hexadecimal) label.remove_prefix(2);
-  return std::all_of(label.begin(), label.end(),
-                     [hexadecimal](char c) {
-                       return (c >= '0' && c <= '9') || (hexadecimal && ((c >= 'a' && c <= 'f')));
-                     }) &&
-         (hexadecimal || !label.empty());
+  const std::string_view label = host.substr(host.rfind('.') + 1);
+  if (label.starts_with("0x")) {
+    return label.find_first_not_of("0123456789abcdef", 2) == std::string_view::npos;
+  }
+  return !label.empty() && label.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 }  // namespace

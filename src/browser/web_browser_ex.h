@@ -26,8 +26,9 @@ inline constexpr HostOpening kLauncherAreaOpening{
     .hidden_until_first_page = true, .offers_bridge = false, .needs_address = false};
 inline constexpr HostOpening kGameWindowOpening{
     .hidden_until_first_page = true, .offers_bridge = true, .needs_address = false};
+// The chat shows only the platform's documents, as the game window does.
 inline constexpr HostOpening kGmChatOpening{
-    .hidden_until_first_page = false, .offers_bridge = true, .needs_address = true};
+    .hidden_until_first_page = true, .offers_bridge = true, .needs_address = true};
 
 inline constexpr char kBlankPage[] = "about:blank";
 
@@ -73,6 +74,8 @@ class CWebBrowserEx final : public platform::WebViewEvents {
   bool IsGameDocument(std::string_view url) const;
   // The page becomes visible: `size` at the host's own position, redraw on.
   void ShowPage(platform::Size size);
+  // The same at the host's whole rectangle.
+  void ShowWholePage() { ShowPage({rect_.Width(), rect_.Height()}); }
   // To a new place in the owner's client area; a page not shown yet stays hidden there.
   void MoveWindow(const platform::Rect& rect);
   bool IsPageShown() const { return page_shown_; }

@@ -572,7 +572,7 @@ bool CGameDialog::OnBeforeNavigate(int, const std::string&, bool) { return false
 void CGameDialog::OnDocumentComplete(int control_id, const std::string& url, bool main_frame) {
   if (control_id != kGameBrowserId || !m_pBrowser) return;
   if (!m_page.FollowDocument(*m_pBrowser, url, main_frame)) return;
-  m_pBrowser->ShowPage({m_pBrowser->GetRect().Width(), m_pBrowser->GetRect().Height()});
+  m_pBrowser->ShowWholePage();
   if (CxSkinButton* reload = FindButtonByTag(kReloadButton)) reload->EnableWindow(true);
 }
 

@@ -143,7 +143,8 @@ void CGmChatWnd::OnFocusLost() { controls_->OnFocusLost(); }
 
 // Every completed document, the blank page included, becomes the one page calls go to.
 void CGmChatWnd::OnDocumentComplete(int, const std::string& url, bool main_frame) {
-  if (m_pBrowser) m_page.FollowDocument(*m_pBrowser, url, main_frame);
+  if (m_pBrowser && m_page.FollowDocument(*m_pBrowser, url, main_frame))
+    m_pBrowser->ShowWholePage();
 }
 
 }  // namespace launcher

@@ -133,15 +133,19 @@ INSTANTIATE_TEST_SUITE_P(
             false,
             "http://api.test/",
             {kHidden, "redraw off", "navigate about:blank", "navigate http://game.test/play"}},
-        OpeningCase{"GmChatIsShownAtOnce",
+        OpeningCase{"GmChatIsHiddenUntilItsPageComes",
                     kGmChatOpening,
                     "http://api.test/chat",
                     true,
                     "https://api.test/",
-                    {"navigate about:blank", "bridge api.test +subdomains",
+                    {kHidden, "redraw off", "navigate about:blank", "bridge api.test +subdomains",
                      "navigate http://api.test/chat"}},
-        OpeningCase{
-            "GmChatWithoutAnAddressStaysEmpty", kGmChatOpening, "", true, "http://api.test/", {}}),
+        OpeningCase{"GmChatWithoutAnAddressStaysEmpty",
+                    kGmChatOpening,
+                    "",
+                    true,
+                    "http://api.test/",
+                    {kHidden, "redraw off"}}),
     [](const auto& case_info) { return case_info.param.name; });
 
 TEST_F(WebBrowserExTest, ShowPageGivesTheSizeBackAtTheHostsPlace) {

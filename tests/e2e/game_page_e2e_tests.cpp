@@ -414,8 +414,12 @@ TEST_F(GamePageTest, AGmChatPageOnASubdomainOfTheApiHostNamesTheGmButton) {
   const DemoPlatformProcess api({"--chat-host", "chat.api.test"});
   const std::string hosts = temp_ / "hosts";
   WriteFileText(hosts, "127.0.0.1 localhost api.test chat.api.test\n::1 localhost\n");
-  wrapper_ = {"unshare", "--mount", "--",
-              "sh",      "-c",      "mount --bind \"$0\" /etc/hosts && exec \"$@\"",
+  wrapper_ = {"/usr/bin/unshare",
+              "--mount",
+              "--",
+              "/bin/sh",
+              "-c",
+              "mount --bind \"$0\" /etc/hosts && exec \"$@\"",
               hosts};
   const std::string api_host = "http://api.test:" + std::to_string(api.port());
   SetSetting("global", "urlplatform", api_host + "/api/");

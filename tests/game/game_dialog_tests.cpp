@@ -672,10 +672,18 @@ TEST_F(GmChatTest, IsMadeHiddenAndCentredWithItsPageFromThePlatform) {
     EXPECT_TRUE(window.shows().empty());
     EXPECT_EQ(chat.GetCloseButton()->GetRect(), (Rect{404, 2, 432, 28}));
     FakeWebView& page = *window.web_views().front();
-    EXPECT_EQ(page.bounds(), (Rect{2, 28, 436, 411}));
     EXPECT_EQ(page.navigations(),
               (std::vector<std::string>{"about:blank", "http://127.0.0.1:8765/gm/chat.html"}));
     EXPECT_EQ(page.trusted().host, "127.0.0.1");
+    // Only a document of the platform's host shows, at the page's whole place.
+    for (const std::string url : {"about:blank", "http://chat.example/gm/chat.html"}) {
+      page.FireDocumentComplete(url);
+      EXPECT_EQ(page.bounds(), (Rect{2, 28, 2, 28})) << url;
+      EXPECT_FALSE(page.redraw()) << url;
+    }
+    page.FireDocumentComplete("http://127.0.0.1:8765/gm/chat.html");
+    EXPECT_EQ(page.bounds(), (Rect{2, 28, 436, 411}));
+    EXPECT_TRUE(page.redraw());
   });
 }
 
