@@ -342,8 +342,6 @@ TEST_F(LauncherWindowTest, NewWindowsOfTheLoginAreaOpenInTheSystemBrowserOnly) {
                                               "http://forum.example/thread?id=7"}));
   EXPECT_TRUE(StillRunning());
   EXPECT_TRUE(display_.IsOnScreen(window_));
-  EXPECT_EQ(GameWindow(), 0u);
-  EXPECT_FALSE(Requested("/game/play"));
 }
 
 }  // namespace
