@@ -38,6 +38,18 @@ bool IsUsableHost(std::string_view host) {
   });
 }
 
+// An IPv6 literal, or a host a browser reads as IPv4: its last label (a final dot aside) is a
+// number, decimal or "0x" hexadecimal, as in "127.0.0.1", "127.1" or "0x7f.1".
+bool IsIpAddress(std::string_view host) {
+  if (host.starts_with('[')) return true;
+  if (host.ends_with('.')) host.remove_suffix(1);
+  const std::string_view label = host.substr(host.rfind('.') + 1);
+  if (label.starts_with("0x")) {
+    return label.find_first_not_of("0123456789abcdef", 2) == std::string_view::npos;
+  }
+  return !label.empty() && label.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 }  // namespace
 
 std::optional<WebAddress> ParseWebAddress(std::string_view address) {
@@ -74,10 +86,22 @@ std::optional<WebAddress> ParseWebAddress(std::string_view address) {
 
 bool IsBrowsableAddress(std::string_view address) { return ParseWebAddress(address).has_value(); }
 
-std::string WebOrigin(std::string_view address) {
-  const std::optional<WebAddress> parsed = ParseWebAddress(address);
-  if (!parsed) return {};
-  return parsed->scheme + "://" + parsed->host + ":" + std::to_string(parsed->port);
+std::optional<platform::TrustedHost> TrustedHostOf(std::string_view platform_address) {
+  std::optional<WebAddress> parsed = ParseWebAddress(platform_address);
+  if (!parsed) return std::nullopt;
+  const bool ip_address = IsIpAddress(parsed->host);
+  return platform::TrustedHost{.host = std::move(parsed->host),
+                               .subdomains = !ip_address,
+                               .allows_http = parsed->scheme == "http"};
+}
+
+bool IsTrustedDocument(std::string_view document_url, const platform::TrustedHost& trusted) {
+  const std::optional<WebAddress> document = ParseWebAddress(document_url);
+  if (!document || trusted.host.empty()) return false;
+  if (document->scheme == "http" && !trusted.allows_http) return false;
+  if (document->host == trusted.host) return true;
+  const std::string suffix = "." + trusted.host;
+  return trusted.subdomains && document->host.ends_with(suffix);
 }
 
 }  // namespace launcher

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/web_view.h"
+
 namespace launcher {
 
 // The parts of an absolute http or https address that decide where it leads.
@@ -21,8 +23,12 @@ std::optional<WebAddress> ParseWebAddress(std::string_view address);
 // Whether a link may be handed to the player's browser: only absolute http or https addresses.
 bool IsBrowsableAddress(std::string_view address);
 
-// "scheme://host:port" of an address, the default port written out; empty when the address is
-// not an absolute http or https address, which then is trusted by no document.
-std::string WebOrigin(std::string_view address);
+// The documents the platform at `platform_address` (`urlplatform`) trusts: its host and the
+// subdomains of a host name, https always and http only when the platform's own address is
+// http. Nothing when that is no absolute http or https address: then no document is trusted.
+std::optional<platform::TrustedHost> TrustedHostOf(std::string_view platform_address);
+
+// Whether the document at `document_url` is the game's under `trusted`.
+bool IsTrustedDocument(std::string_view document_url, const platform::TrustedHost& trusted);
 
 }  // namespace launcher

@@ -9,12 +9,13 @@ bool IsFirstRealPage(std::string_view url) {
          url.find("javacript") == std::string_view::npos;
 }
 
-CWebBrowserEx::CWebBrowserEx(BrowserEventSink& sink, int control_id)
-    : sink_(sink), control_id_(control_id) {}
+CWebBrowserEx::CWebBrowserEx(BrowserEventSink& sink, platform::WindowSystem& windows,
+                             int control_id)
+    : sink_(sink), windows_(windows), control_id_(control_id) {}
 
 CWebBrowserEx::~CWebBrowserEx() {
   if (!view_) return;
-  view_->SetBridge(nullptr, {});
+  view_->SetBridge(nullptr, platform::TrustedHost{});
   view_.reset();
 }
 
@@ -34,11 +35,13 @@ void CWebBrowserEx::Open(const HostOpening& steps, const std::string& address,
   }
   if (steps.needs_address && address.empty()) return;
   view_->Navigate(kBlankPage);
-  const std::string trusted_origin = WebOrigin(api_address);
-  if (steps.offers_bridge && bridge != nullptr && !trusted_origin.empty()) {
-    view_->SetBridge(bridge, trusted_origin);
-  }
+  trusted_ = TrustedHostOf(api_address);
+  if (steps.offers_bridge && bridge != nullptr && trusted_) view_->SetBridge(bridge, *trusted_);
   view_->Navigate(address);
+}
+
+bool CWebBrowserEx::IsGameDocument(std::string_view url) const {
+  return trusted_ && IsTrustedDocument(url, *trusted_);
 }
 
 void CWebBrowserEx::ShowPage(platform::Size size) {
@@ -63,6 +66,10 @@ void CWebBrowserEx::OnDocumentComplete(const std::string& url, bool main_frame) 
 
 bool CWebBrowserEx::OnPageRightButton(bool pressed, platform::Point screen, bool shift) {
   return sink_.OnPageRightButton(control_id_, pressed, screen, shift);
+}
+
+void CWebBrowserEx::OnNewWindow(const std::string& url) {
+  if (IsBrowsableAddress(url)) windows_.OpenInBrowser(url);
 }
 
 }  // namespace launcher

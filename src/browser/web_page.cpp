@@ -14,6 +14,12 @@ std::vector<std::string> SplitScriptArguments(std::string_view text) {
   return pieces;
 }
 
+bool CWebPage::FollowDocument(const CWebBrowserEx& host, std::string_view url, bool main_frame) {
+  const bool game_document = host.IsGameDocument(url);
+  if (main_frame) AttachDocument(game_document ? host.GetView() : nullptr);
+  return game_document;
+}
+
 bool CWebPage::CallScriptFunction(const std::string& function, std::string_view arguments) {
   if (document_ == nullptr) return false;
   const std::vector<std::string> pieces = SplitScriptArguments(arguments);

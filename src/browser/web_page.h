@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "browser/web_browser_ex.h"
 #include "platform/web_view.h"
 
 namespace launcher {
@@ -23,6 +24,10 @@ class CWebPage {
   // The view whose main frame's document is called from now on; null detaches.
   void AttachDocument(platform::WebView* document) { document_ = document; }
   bool HasDocument() const { return document_ != nullptr; }
+  // Follows the documents `host` completes: a game document of the main frame is attached, any
+  // other document of the main frame detaches. A frame's document is never attached: the views
+  // call only into the main frame. True when the document, of any frame, is the game's.
+  bool FollowDocument(const CWebBrowserEx& host, std::string_view url, bool main_frame);
 
   // Calls the page's global function with the pieces of `arguments` as string arguments, in
   // the order of the text. False without a document, and for more than kMaxScriptArguments

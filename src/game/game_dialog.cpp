@@ -83,7 +83,7 @@ bool CGameDialog::OnInitDialog() {
   QueryNames();
   frame_ = CutGameFrame(sheet_, context_.config.GetGamePics(), context_.config.GetEdgeImages());
 
-  m_pBrowser = std::make_unique<CWebBrowserEx>(*this, kGameBrowserId);
+  m_pBrowser = std::make_unique<CWebBrowserEx>(*this, context_.windows, kGameBrowserId);
   if (!m_pBrowser->Create(*window_, GameBrowserRect({work_area.Width(), work_area.Height()},
                                                     GameWindowMode::kNormal, frame_.sizes))) {
     return false;
@@ -569,12 +569,10 @@ void CGameDialog::OnFocusLost() {
 
 bool CGameDialog::OnBeforeNavigate(int, const std::string&, bool) { return false; }
 
-void CGameDialog::OnDocumentComplete(int control_id, const std::string& url, bool) {
+void CGameDialog::OnDocumentComplete(int control_id, const std::string& url, bool main_frame) {
   if (control_id != kGameBrowserId || !m_pBrowser) return;
-  const std::string api_origin = WebOrigin(Settings().urlplatform);
-  if (api_origin.empty() || WebOrigin(url) != api_origin) return;
-  m_page.AttachDocument(m_pBrowser->GetView());
-  m_pBrowser->ShowPage({m_pBrowser->GetRect().Width(), m_pBrowser->GetRect().Height()});
+  if (!m_page.FollowDocument(*m_pBrowser, url, main_frame)) return;
+  m_pBrowser->ShowWholePage();
   if (CxSkinButton* reload = FindButtonByTag(kReloadButton)) reload->EnableWindow(true);
 }
 

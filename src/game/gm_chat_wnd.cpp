@@ -51,7 +51,7 @@ bool CGmChatWnd::Create(platform::Window& owner, const Bitmap& sheet, PlatformAp
   });
   if (sheet.empty()) return true;
   MakeCloseButton(sheet);
-  m_pBrowser = std::make_unique<CWebBrowserEx>(*this, kGameBrowserId);
+  m_pBrowser = std::make_unique<CWebBrowserEx>(*this, context_.windows, kGameBrowserId);
   if (!m_pBrowser->Create(*window_, geometry_.BrowserRect())) {
     m_pBrowser.reset();
     return true;
@@ -142,8 +142,9 @@ void CGmChatWnd::OnMouse(const platform::MouseEvent& event) {
 void CGmChatWnd::OnFocusLost() { controls_->OnFocusLost(); }
 
 // Every completed document, the blank page included, becomes the one page calls go to.
-void CGmChatWnd::OnDocumentComplete(int, const std::string&, bool) {
-  if (m_pBrowser) m_page.AttachDocument(m_pBrowser->GetView());
+void CGmChatWnd::OnDocumentComplete(int, const std::string& url, bool main_frame) {
+  if (m_pBrowser && m_page.FollowDocument(*m_pBrowser, url, main_frame))
+    m_pBrowser->ShowWholePage();
 }
 
 }  // namespace launcher

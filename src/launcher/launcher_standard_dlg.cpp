@@ -79,7 +79,7 @@ bool CLauncherStandardDlg::MakeLinkButton(int number, const LinkEntry& link) {
 
 bool CLauncherStandardDlg::MakeHtmlArea(const LinkEntry& link) {
   const int control_id = kFirstHtmlAreaId + static_cast<int>(m_browsers.size());
-  m_browsers.push_back(std::make_unique<CWebBrowserEx>(*this, control_id));
+  m_browsers.push_back(std::make_unique<CWebBrowserEx>(*this, context_.windows, control_id));
   CWebBrowserEx& area = *m_browsers.back();
   m_htmlRect = SectionRect(link.x, link.y, link.width, link.height);
   if (!area.Create(*m_pPartner.GetWindow(), m_htmlRect)) return false;

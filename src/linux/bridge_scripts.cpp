@@ -1,6 +1,5 @@
 #include "linux/bridge_scripts.h"
 
-#include <glib.h>
 #include <sys/random.h>
 
 #include <array>
@@ -26,34 +25,22 @@ std::string RandomToken() {
   return token;
 }
 
-namespace {
-
-std::string LowerAscii(const char* text) {
-  if (text == nullptr) return {};
-  gchar* lower = g_ascii_strdown(text, -1);
-  std::string result = lower;
-  g_free(lower);
-  return result;
+std::vector<std::string> AllowListPatterns(const TrustedHost& trusted) {
+  std::vector<std::string> schemes = {"https"};
+  if (trusted.allows_http) schemes.emplace_back("http");
+  std::vector<std::string> patterns;
+  for (const std::string& scheme : schemes) {
+    patterns.push_back(scheme + "://" + trusted.host + "/*");
+    if (trusted.subdomains) patterns.push_back(scheme + "://*." + trusted.host + "/*");
+  }
+  return patterns;
 }
 
-}  // namespace
-
-std::optional<TrustedOrigin> ParseTrustedOrigin(const std::string& text) {
-  GUri* uri = g_uri_parse(text.c_str(), G_URI_FLAGS_NONE, nullptr);
-  if (uri == nullptr) return std::nullopt;
-  const std::string scheme = LowerAscii(g_uri_get_scheme(uri));
-  std::string host = LowerAscii(g_uri_get_host(uri));
-  const int port = g_uri_get_port(uri);
-  std::optional<TrustedOrigin> trusted;
-  if ((scheme == "http" || scheme == "https") && !host.empty()) {
-    if (host.find(':') != std::string::npos) host = "[" + host + "]";  // an IPv6 address
-    const int default_port = scheme == "http" ? 80 : 443;
-    std::string origin = scheme + "://" + host;
-    if (port != -1 && port != default_port) origin += ":" + std::to_string(port);
-    trusted = TrustedOrigin{origin, scheme + "://" + host + "/*"};
-  }
-  g_uri_unref(uri);
-  return trusted;
+std::string LocationOrigin(const WebAddress& address) {
+  const uint16_t own_port = address.scheme == "https" ? 443 : 80;
+  std::string origin = address.scheme + "://" + address.host;
+  if (address.port != own_port) origin += ":" + std::to_string(address.port);
+  return origin;
 }
 
 std::string JsStringLiteral(std::string_view text) {
@@ -80,7 +67,7 @@ std::string JsStringLiteral(std::string_view text) {
   return literal + "\"";
 }
 
-std::string BridgeScript(const std::string& origin, const std::string& token,
+std::string BridgeScript(const TrustedHost& trusted, const std::string& token,
                          const std::vector<std::string>& names) {
   std::string name_list = "[";
   for (const std::string& name : names) {
@@ -90,10 +77,19 @@ std::string BridgeScript(const std::string& origin, const std::string& token,
   name_list += "]";
   // Runs before any script of the page: what it keeps in its closure (the token, the bound
   // postMessage) stays out of the page's reach whatever the page changes later.
+  // location.hostname comes in lower case, an IPv6 address in brackets, as the core keeps them.
   return "(() => {\n"
-         "  if (location.origin !== " +
-         JsStringLiteral(origin) +
-         ") return;\n"
+         "  const trusted = " +
+         JsStringLiteral(trusted.host) +
+         ";\n"
+         "  const scheme = location.protocol;\n"
+         "  if (scheme !== 'https:' && !(" +
+         (trusted.allows_http ? "true" : "false") +
+         " && scheme === 'http:')) return;\n"
+         "  const host = location.hostname;\n"
+         "  if (host !== trusted && !(" +
+         (trusted.subdomains ? "true" : "false") +
+         " && host.endsWith('.' + trusted))) return;\n"
          "  const handlers = window.webkit && window.webkit.messageHandlers;\n"
          "  const handler = handlers && handlers." +
          std::string(kBridgeHandler) +

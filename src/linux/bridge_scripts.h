@@ -5,6 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "browser/web_address.h"
+#include "platform/web_view.h"
+
 namespace launcher::platform::linux_backend {
 
 // The script message handlers a web view registers: calls of window.external, and sub-frames
@@ -16,20 +19,21 @@ inline constexpr char kFrameHandler[] = "launcherFrame";
 // message counts only when it carries the token that our own user script was given.
 std::string RandomToken();
 
-struct TrustedOrigin {
-  std::string origin;   // as location.origin writes it: "http://host:8080", no default port
-  std::string pattern;  // WebKit's allow-list pattern for it, "http://host/*": patterns take no
-                        // port, so the script itself checks the origin
-};
-// Nothing for a text that is not an http or https origin.
-std::optional<TrustedOrigin> ParseTrustedOrigin(const std::string& text);
+// WebKit's allow-list patterns for the documents `trusted` names. Patterns take no port and
+// cannot tell a look-alike name apart exactly, so the bridge script decides itself.
+std::vector<std::string> AllowListPatterns(const TrustedHost& trusted);
 
-// Defines window.external with one function per name in a document of `origin`; each call
-// posts {token, name, args} with strings and numbers as they are and anything else as null.
-std::string BridgeScript(const std::string& origin, const std::string& token,
+// Defines window.external with one function per name in a document that `trusted` names, by
+// the same rule as the core's IsTrustedDocument; each call posts {token, name, args} with
+// strings and numbers as they are and anything else as null.
+std::string BridgeScript(const TrustedHost& trusted, const std::string& token,
                          const std::vector<std::string>& names);
 // In a sub-frame, posts {token, url} when its document has loaded.
 std::string FrameLoadScript(const std::string& token);
+
+// location.origin of a document at `address`: "scheme://host", and ":port" when it is not the
+// scheme's own.
+std::string LocationOrigin(const WebAddress& address);
 
 // A JavaScript string literal of UTF-8 text, safe inside any script.
 std::string JsStringLiteral(std::string_view text);

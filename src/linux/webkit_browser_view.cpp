@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "browser/web_address.h"
 #include "linux/bridge_messages.h"
 #include "linux/bridge_scripts.h"
 #include "linux/gtk_support.h"
@@ -21,8 +22,10 @@ constexpr char kNoScrollBars[] =
 
 // The function and its arguments arrive as values; nothing of them becomes script text.
 // WebKit passes numbers, strings and dictionaries only: the arguments come as a dictionary of
-// their positions and a count.
+// their positions and a count. The call runs only in a document of the origin the view found
+// trusted, since the main frame may have moved on before it arrives.
 constexpr char kCallPageFunction[] =
+    "if (location.origin !== origin) return;\n"
     "const target = window[name];\n"
     "if (typeof target === 'function') {\n"
     "  const list = [];\n"
@@ -74,6 +77,7 @@ WebKitBrowserView::WebKitBrowserView(std::weak_ptr<ClientArea> area, const WebVi
   view_ = GTK_WIDGET(g_object_ref_sink(webkit_web_view_new_with_user_content_manager(content_)));
   g_signal_connect(view_, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
+  g_signal_connect(view_, "create", G_CALLBACK(OnCreate), this);
   g_signal_connect(view_, "context-menu", G_CALLBACK(OnContextMenu), this);
   g_signal_connect(view_, "button-press-event", G_CALLBACK(OnButton), this);
   g_signal_connect(view_, "button-release-event", G_CALLBACK(OnButton), this);
@@ -137,22 +141,27 @@ void WebKitBrowserView::RemoveBridgeScript() {
   bridge_script_ = nullptr;
 }
 
-void WebKitBrowserView::SetBridge(ScriptBridge* bridge, const std::string& trusted_origin) {
+void WebKitBrowserView::SetBridge(ScriptBridge* bridge, const TrustedHost& trusted) {
   RemoveBridgeScript();
   bridge_ = nullptr;
+  trusted_.reset();
   // Documents that got the previous script keep their window.external; a new token silences it.
   bridge_token_ = RandomToken();
-  if (bridge == nullptr) return;
-  const std::optional<TrustedOrigin> trusted = ParseTrustedOrigin(trusted_origin);
-  if (!trusted) return;
-  const char* const allow_list[] = {trusted->pattern.c_str(), nullptr};
-  bridge_script_ = AddScript(
-      content_, BridgeScript(trusted->origin, bridge_token_, bridge->MemberNames()), allow_list);
+  if (bridge == nullptr || trusted.host.empty()) return;
+  const std::vector<std::string> patterns = AllowListPatterns(trusted);
+  std::vector<const char*> allow_list;
+  for (const std::string& pattern : patterns) allow_list.push_back(pattern.c_str());
+  allow_list.push_back(nullptr);
+  bridge_script_ = AddScript(content_, BridgeScript(trusted, bridge_token_, bridge->MemberNames()),
+                             allow_list.data());
   bridge_ = bridge;
+  trusted_ = trusted;
 }
 
 void WebKitBrowserView::CallPageFunction(const std::string& function,
                                          const std::vector<std::string>& arguments) {
+  const gchar* uri = webkit_web_view_get_uri(WEBKIT_WEB_VIEW(view_));
+  if (!trusted_ || uri == nullptr || !IsTrustedDocument(uri, *trusted_)) return;
   GVariantBuilder list;
   g_variant_builder_init(&list, G_VARIANT_TYPE_VARDICT);
   for (size_t i = 0; i < arguments.size(); ++i) {
@@ -165,6 +174,8 @@ void WebKitBrowserView::CallPageFunction(const std::string& function,
   g_variant_builder_add(&values, "{sv}", "args", g_variant_builder_end(&list));
   g_variant_builder_add(&values, "{sv}", "count",
                         g_variant_new_int32(static_cast<int32_t>(arguments.size())));
+  g_variant_builder_add(&values, "{sv}", "origin",
+                        g_variant_new_string(LocationOrigin(*ParseWebAddress(uri)).c_str()));
   webkit_web_view_call_async_javascript_function(WEBKIT_WEB_VIEW(view_), kCallPageFunction, -1,
                                                  g_variant_builder_end(&values), nullptr, nullptr,
                                                  pending_calls_, FinishPageCall, nullptr);
@@ -197,6 +208,15 @@ void WebKitBrowserView::OnLoadChanged(WebKitWebView* view, int load_event, void*
   const gchar* uri = webkit_web_view_get_uri(view);
   static_cast<WebKitBrowserView*>(self)->events_.OnDocumentComplete(uri != nullptr ? uri : "",
                                                                     true);
+}
+
+// WebKit asks for the new window's view after the navigation policy let it through; none is
+// made, and the address goes to the owner instead.
+GtkWidget* WebKitBrowserView::OnCreate(WebKitWebView*, WebKitNavigationAction* action, void* self) {
+  SignalScope scope;
+  const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  static_cast<WebKitBrowserView*>(self)->events_.OnNewWindow(uri != nullptr ? uri : "");
+  return nullptr;
 }
 
 int WebKitBrowserView::OnContextMenu(WebKitWebView*, void*, void*, void*, void*) { return TRUE; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ typedef struct _WebKitWebView WebKitWebView;
 typedef struct _WebKitPolicyDecision WebKitPolicyDecision;
 typedef struct _WebKitScriptDialog WebKitScriptDialog;
 typedef struct _WebKitJavascriptResult WebKitJavascriptResult;
+typedef struct _WebKitNavigationAction WebKitNavigationAction;
 
 namespace launcher::platform::linux_backend {
 
@@ -23,9 +25,12 @@ namespace launcher::platform::linux_backend {
 // no scroll bars; silent ones show no dialogs either.
 //
 // window.external comes from a user script that WebKit runs at document start in every frame
-// of the trusted origin; each call comes back as a script message that must carry this view's
+// of the trusted host; each call comes back as a script message that must carry this view's
 // current token, since WebKit lets every frame post to every message handler. Documents of
-// other frames report their load through a second script and handler of their own.
+// other frames report their load through a second script and handler of their own. Page calls
+// reach the main frame alone: WebKitGTK runs script in no other frame from outside the page.
+//
+// A page's new window (window.open, a link's own target) is handed to the owner and never made.
 //
 // Main frame or not: WebKitGTK tells neither the frame of a navigation decision nor lets a
 // sub-frame's navigation be told from the main frame's, so every navigation is reported as the
@@ -42,7 +47,7 @@ class WebKitBrowserView final : public WebView {
   void Navigate(const std::string& url) override;
   void SetBounds(const Rect& client) override;
   void SetRedraw(bool on) override;
-  void SetBridge(ScriptBridge* bridge, const std::string& trusted_origin) override;
+  void SetBridge(ScriptBridge* bridge, const TrustedHost& trusted) override;
   void CallPageFunction(const std::string& function,
                         const std::vector<std::string>& arguments) override;
   void Focus() override;
@@ -50,6 +55,7 @@ class WebKitBrowserView final : public WebView {
  private:
   static int OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, int type, void* self);
   static void OnLoadChanged(WebKitWebView*, int load_event, void* self);
+  static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction* action, void* self);
   static int OnContextMenu(WebKitWebView*, void*, void*, void*, void*);
   static int OnButton(GtkWidget*, GdkEventButton* event, void* self);
   static int OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, void* self);
@@ -70,6 +76,7 @@ class WebKitBrowserView final : public WebView {
   WebKitUserScript* frame_script_ = nullptr;
   WebKitUserScript* bridge_script_ = nullptr;
   ScriptBridge* bridge_ = nullptr;
+  std::optional<TrustedHost> trusted_;  // with the bridge
   std::string bridge_token_;
   const std::string frame_token_;
   Rect bounds_;

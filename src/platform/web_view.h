@@ -45,6 +45,9 @@ class WebViewEvents {
   virtual ~WebViewEvents() = default;
   // Before any frame navigates; true cancels the navigation.
   virtual bool OnBeforeNavigate(const std::string& url, bool main_frame) = 0;
+  // The page asked for a new window (window.open, a link with a target of its own) at `url`,
+  // as the engine gave it; the view itself never opens one.
+  virtual void OnNewWindow(const std::string& /*url*/) {}
   // A document, of the main frame or of a sub-frame, has completed loading.
   virtual void OnDocumentComplete(const std::string& url, bool main_frame) = 0;
   // The right mouse button pressed or released over the page (`screen` in screen
@@ -52,6 +55,15 @@ class WebViewEvents {
   virtual bool OnPageRightButton(bool /*pressed*/, Point /*screen*/, bool /*shift*/) {
     return false;
   }
+};
+
+// The documents that are the game's (shown, given window.external, sent page calls): those
+// whose host is `host`, or ends with "." and `host` when `subdomains`, on any port, over https,
+// and over http too when `allows_http`. The core's IsTrustedDocument applies it.
+struct TrustedHost {
+  std::string host;        // lower case; an IPv6 literal keeps its brackets
+  bool subdomains = true;  // false for an IP address, which matches only itself
+  bool allows_http = false;
 };
 
 struct WebViewSpec {
@@ -69,10 +81,12 @@ class WebView {
   virtual void SetBounds(const Rect& client) = 0;
   // Off: the view draws nothing and the owner's background shows in its place.
   virtual void SetRedraw(bool on) = 0;
-  // window.external for documents whose origin ("scheme://host:port") is `trusted_origin`;
-  // null takes it away from every document and stops answering calls at once.
-  virtual void SetBridge(ScriptBridge* bridge, const std::string& trusted_origin) = 0;
-  // Calls a global function of the main frame's script with string arguments, passed as values.
+  // window.external for the documents `trusted` names, in any frame; null takes it away from
+  // every document and stops answering calls at once.
+  virtual void SetBridge(ScriptBridge* bridge, const TrustedHost& trusted) = 0;
+  // Calls a global function of the main frame's script with string arguments, passed as values,
+  // and only while the main frame shows a document the bridge's TrustedHost names (none without
+  // a bridge): frames' documents cannot be addressed.
   virtual void CallPageFunction(const std::string& function,
                                 const std::vector<std::string>& arguments) = 0;
   virtual void Focus() = 0;

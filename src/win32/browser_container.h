@@ -27,6 +27,8 @@ class BrowserContainer {
   virtual bool BeforeNavigate(IDispatch* frame, const std::wstring& url) = 0;
   virtual void NavigateComplete(IDispatch* frame, const std::wstring& url) = 0;
   virtual void DocumentComplete(IDispatch* frame, const std::wstring& url) = 0;
+  // The page asked for a new window at `url`; the control makes none.
+  virtual void NewWindow(const std::wstring& url) = 0;
 };
 
 // Shared by the host and every COM object it hands out; the objects may outlive the host.

@@ -213,7 +213,8 @@ HRESULT BrowserSite::Event(DISPID id, DISPPARAMS& parameters) {
         container->DocumentComplete(DispatchOf(arguments[1]), TextOf(arguments[0]));
       }
       return S_OK;
-    // Pages open no windows of the engine's own.
+    // Pages open no windows of the engine's own. Only NewWindow3 names the address; the
+    // control fires it as well as NewWindow2.
     case DISPID_NEWWINDOW2:  // new window out, cancel
       if (count < 2) return E_INVALIDARG;
       SetFlag(arguments[0], true);
@@ -221,6 +222,7 @@ HRESULT BrowserSite::Event(DISPID id, DISPPARAMS& parameters) {
     case DISPID_NEWWINDOW3:  // new window out, cancel, flags, opener's URL, URL
       if (count < 5) return E_INVALIDARG;
       SetFlag(arguments[3], true);
+      if (container != nullptr) container->NewWindow(TextOf(arguments[0]));
       return S_OK;
     default:
       return S_OK;

@@ -2,12 +2,12 @@
 
 #include <mshtmhst.h>
 #include <mshtml.h>
-#include <wininet.h>
 
 #include <functional>
 #include <optional>
 #include <utility>
 
+#include "browser/web_address.h"
 #include "win32/browser_emulation.h"
 #include "win32/doc_host_ui_handler.h"
 #include "win32/wide_text.h"
@@ -17,22 +17,6 @@ namespace launcher::platform::win32_backend {
 namespace {
 
 using Microsoft::WRL::ComPtr;
-
-// "scheme://host:port" of an http or https address, the port always written out; empty for
-// any other address, which then is trusted by no document.
-std::wstring OriginOf(const std::wstring& url) {
-  URL_COMPONENTSW parts{};
-  parts.dwStructSize = sizeof parts;
-  parts.dwSchemeLength = 1;
-  parts.dwHostNameLength = 1;
-  if (url.empty() || !InternetCrackUrlW(url.c_str(), 0, 0, &parts)) return {};
-  if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) return {};
-  if (parts.lpszHostName == nullptr || parts.dwHostNameLength == 0) return {};
-  std::wstring host(parts.lpszHostName, parts.dwHostNameLength);
-  CharLowerBuffW(host.data(), static_cast<DWORD>(host.size()));
-  const wchar_t* scheme = parts.nScheme == INTERNET_SCHEME_HTTP ? L"http://" : L"https://";
-  return scheme + host + L":" + std::to_wstring(parts.nPort);
-}
 
 // Releases put off until the control is no longer on the stack, each with the link of its
 // host; the thread's message loop runs them from a timer.
@@ -198,20 +182,24 @@ void WebBrowserHost::SetBounds(const Rect& client) {
 
 void WebBrowserHost::SetRedraw(bool on) { ShowWindow(window_, on ? SW_SHOWNA : SW_HIDE); }
 
-void WebBrowserHost::SetBridge(ScriptBridge* bridge, const std::string& trusted_origin) {
+void WebBrowserHost::SetBridge(ScriptBridge* bridge, const TrustedHost& trusted) {
   // Documents that got the previous object keep it, cut off.
   if (bridge_) bridge_->CutOff();
   bridge_.Reset();
-  trusted_origin_.clear();
-  if (bridge == nullptr) return;
-  const std::optional<std::wstring> origin = Widen(trusted_origin);
-  trusted_origin_ = origin ? OriginOf(*origin) : std::wstring();
-  if (trusted_origin_.empty()) return;
+  trusted_.reset();
+  if (bridge == nullptr || trusted.host.empty()) return;
+  trusted_ = trusted;
   bridge_.Attach(new ScriptBridgeDispatch(link_, *bridge));
+}
+
+bool WebBrowserHost::Trusts(const std::wstring& document_url) const {
+  return trusted_ && IsTrustedDocument(Narrow(document_url), *trusted_);
 }
 
 void WebBrowserHost::CallPageFunction(const std::string& function,
                                       const std::vector<std::string>& arguments) {
+  // The control keeps the main frame's document until the next one's navigation completes.
+  if (!Trusts(main_document_url_)) return;
   ComPtr<IDispatch> document;
   ComPtr<IHTMLDocument2> html;
   ComPtr<IDispatch> script;
@@ -280,7 +268,7 @@ bool WebBrowserHost::IsMainFrame(IDispatch* frame) const {
 }
 
 ComPtr<IDispatch> WebBrowserHost::ExternalFor(const std::wstring& document_url) {
-  if (!bridge_ || OriginOf(document_url) != trusted_origin_) return nullptr;
+  if (!bridge_ || !Trusts(document_url)) return nullptr;
   return bridge_;
 }
 
@@ -307,5 +295,7 @@ void WebBrowserHost::NavigateComplete(IDispatch* frame, const std::wstring& url)
 void WebBrowserHost::DocumentComplete(IDispatch* frame, const std::wstring& url) {
   events_.OnDocumentComplete(Narrow(url), IsMainFrame(frame));
 }
+
+void WebBrowserHost::NewWindow(const std::wstring& url) { events_.OnNewWindow(Narrow(url)); }
 
 }  // namespace launcher::platform::win32_backend

@@ -40,7 +40,7 @@ class WebBrowserHost final : public WebView, private BrowserContainer {
   void Navigate(const std::string& url) override;
   void SetBounds(const Rect& client) override;
   void SetRedraw(bool on) override;
-  void SetBridge(ScriptBridge* bridge, const std::string& trusted_origin) override;
+  void SetBridge(ScriptBridge* bridge, const TrustedHost& trusted) override;
   void CallPageFunction(const std::string& function,
                         const std::vector<std::string>& arguments) override;
   void Focus() override;
@@ -58,6 +58,8 @@ class WebBrowserHost final : public WebView, private BrowserContainer {
   WebBrowserHost(HWND parent, const WebViewSpec& spec, WebViewEvents& events);
   bool Embed();
   bool IsMainFrame(IDispatch* frame) const;
+  // Whether a document at `document_url` is the game's, by the bridge's host.
+  bool Trusts(const std::wstring& document_url) const;
   void LetGoOfMainDocument();
 
   HWND ParentWindow() const override { return parent_; }
@@ -68,6 +70,7 @@ class WebBrowserHost final : public WebView, private BrowserContainer {
   bool BeforeNavigate(IDispatch* frame, const std::wstring& url) override;
   void NavigateComplete(IDispatch* frame, const std::wstring& url) override;
   void DocumentComplete(IDispatch* frame, const std::wstring& url) override;
+  void NewWindow(const std::wstring& url) override;
 
   const HWND parent_;
   const bool silent_;
@@ -83,7 +86,7 @@ class WebBrowserHost final : public WebView, private BrowserContainer {
   HWND window_ = nullptr;
   std::wstring main_document_url_;
   Microsoft::WRL::ComPtr<ScriptBridgeDispatch> bridge_;
-  std::wstring trusted_origin_;
+  std::optional<TrustedHost> trusted_;  // with the bridge
   std::optional<RightButtonHook> right_button_;
 };
 

@@ -1,4 +1,5 @@
-// Which addresses are web addresses (for links) and the origin they belong to (for the bridge).
+// Which addresses are web addresses (for links), where they lead, and which documents are the
+// game's (for the bridge, page calls and showing the page).
 #include "browser/web_address.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@ namespace {
 
 struct AddressCase {
   std::string address;
-  std::string origin;  // empty: no web address
+  std::string origin;  // "scheme://host:port", empty: no web address
 };
 
 void PrintTo(const AddressCase& test_case, std::ostream* out) {
@@ -20,9 +21,15 @@ void PrintTo(const AddressCase& test_case, std::ostream* out) {
 
 class WebAddressTest : public ::testing::TestWithParam<AddressCase> {};
 
+std::string OriginOf(const std::string& address) {
+  const std::optional<WebAddress> parsed = ParseWebAddress(address);
+  if (!parsed) return {};
+  return parsed->scheme + "://" + parsed->host + ":" + std::to_string(parsed->port);
+}
+
 TEST_P(WebAddressTest, OnlyAbsoluteHttpAndHttpsAddressesHaveAnOrigin) {
   const AddressCase& test_case = GetParam();
-  EXPECT_EQ(WebOrigin(test_case.address), test_case.origin);
+  EXPECT_EQ(OriginOf(test_case.address), test_case.origin);
   EXPECT_EQ(IsBrowsableAddress(test_case.address), !test_case.origin.empty());
 }
 
@@ -49,6 +56,83 @@ INSTANTIATE_TEST_SUITE_P(
                       AddressCase{"http://api.test:65536/", ""},
                       AddressCase{"http://api.test:80x/", ""}, AddressCase{"http://[::1/", ""},
                       AddressCase{"http://a b.test/", ""}, AddressCase{" http://api.test/", ""}));
+
+struct TrustCase {
+  std::string platform;  // `urlplatform`
+  std::string document;
+  bool trusted;
+};
+
+void PrintTo(const TrustCase& test_case, std::ostream* out) {
+  *out << '"' << test_case.document << "\" under \"" << test_case.platform << '"';
+}
+
+class TrustedDocumentTest : public ::testing::TestWithParam<TrustCase> {};
+
+TEST_P(TrustedDocumentTest, TheHostOrASubdomainOfItOnAnyPortWithoutDowngrade) {
+  const TrustCase& test_case = GetParam();
+  const std::optional<platform::TrustedHost> trusted = TrustedHostOf(test_case.platform);
+  ASSERT_TRUE(trusted.has_value());
+  EXPECT_EQ(IsTrustedDocument(test_case.document, *trusted), test_case.trusted);
+}
+
+const std::string kHttpApi = "http://api.game.example/api/query";
+const std::string kHttpsApi = "https://api.game.example:8443/api";
+
+INSTANTIATE_TEST_SUITE_P(
+    WebAddress, TrustedDocumentTest,
+    ::testing::Values(TrustCase{kHttpApi, "http://api.game.example/game/play?x=1", true},
+                      TrustCase{kHttpApi, "http://api.game.example:8081/game", true},
+                      TrustCase{kHttpApi, "https://api.game.example/game", true},
+                      TrustCase{kHttpApi, "http://chat.api.game.example/gm", true},
+                      TrustCase{kHttpApi, "https://a.b.api.game.example:9/", true},
+                      TrustCase{kHttpApi, "HTTP://API.Game.Example/Play", true},
+                      TrustCase{"HTTP://API.GAME.EXAMPLE/", "http://chat.api.game.example/", true},
+                      // Look-alikes: a longer name ending the same, the parent domain, a sibling.
+                      TrustCase{kHttpApi, "http://evilapi.game.example/", false},
+                      TrustCase{kHttpApi, "http://game.example/", false},
+                      TrustCase{kHttpApi, "http://www.game.example/", false},
+                      TrustCase{kHttpApi, "http://api.game.example.evil.example/", false},
+                      // The host named anywhere but in the host.
+                      TrustCase{kHttpApi, "http://evil.example/api.game.example", false},
+                      TrustCase{kHttpApi, "http://evil.example/?next=http://api.game.example/",
+                                false},
+                      TrustCase{kHttpApi, "http://evil.example/#api.game.example", false},
+                      TrustCase{kHttpApi, "http://api.game.example@evil.example/", false},
+                      TrustCase{kHttpApi, "http://api.game.example:80@evil.example/", false},
+                      TrustCase{kHttpApi, "http://evil.example\\@api.game.example/", false},
+                      // No downgrade from an https platform; other schemes never.
+                      TrustCase{kHttpsApi, "https://api.game.example/game", true},
+                      TrustCase{kHttpsApi, "https://chat.api.game.example:444/gm", true},
+                      TrustCase{kHttpsApi, "http://api.game.example:8443/game", false},
+                      TrustCase{kHttpsApi, "http://chat.api.game.example/gm", false},
+                      TrustCase{kHttpApi, "ftp://api.game.example/", false},
+                      TrustCase{kHttpApi, "file:///api.game.example/", false},
+                      TrustCase{kHttpApi, "javascript:alert(1)//api.game.example", false},
+                      TrustCase{kHttpApi, "about:blank", false}, TrustCase{kHttpApi, "", false},
+                      TrustCase{kHttpApi, "//api.game.example/", false},
+                      // An IP address matches itself only, on any port.
+                      TrustCase{"http://127.0.0.1:8765/api", "http://127.0.0.1:9999/game", true},
+                      TrustCase{"http://127.0.0.1:8765/api", "http://127.0.0.2:8765/game", false},
+                      TrustCase{"http://0.1/api", "http://127.0.0.1/", false},
+                      TrustCase{"http://0.1/api", "http://10.0.1/", false},
+                      TrustCase{"http://127.1/api", "http://x.127.1/", false},
+                      TrustCase{"http://0x7f.1/api", "http://a.0x7f.1/", false},
+                      TrustCase{"http://[::1]:8765/api", "http://[::1]:80/game", true},
+                      TrustCase{"http://[::1]:8765/api", "http://[::2]/game", false},
+                      TrustCase{"http://[::1]:8765/api", "http://x.[::1]/game", false},
+                      TrustCase{"http://[FE80::1]/api", "http://[fe80::1]/", true},
+                      // A name that only looks numeric in part is a name.
+                      TrustCase{"http://api.3com/api", "http://chat.api.3com/", true}));
+
+TEST(TrustedHostOf, NoHostForAnAddressThatIsNoWebAddress) {
+  for (const std::string address :
+       {"", "api.game.example", "ftp://api.game.example/", "http://", "file:///x"}) {
+    EXPECT_FALSE(TrustedHostOf(address).has_value()) << address;
+  }
+  // Nothing is trusted under an empty host either.
+  EXPECT_FALSE(IsTrustedDocument("http://x/", platform::TrustedHost{}));
+}
 
 }  // namespace
 }  // namespace launcher

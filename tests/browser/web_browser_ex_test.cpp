@@ -47,7 +47,7 @@ class WebBrowserExTest : public ::testing::Test {
  protected:
   WebBrowserExTest()
       : window_(windows_.MakeWindow(platform::WindowSpec{}, events_)),
-        host_(std::make_unique<CWebBrowserEx>(sink_, kControlId)) {}
+        host_(std::make_unique<CWebBrowserEx>(sink_, windows_, kControlId)) {}
 
   FakeWindow& Window() const { return static_cast<FakeWindow&>(*window_); }
   FakeWebView& View() const { return *Window().web_views().at(0); }
@@ -98,13 +98,20 @@ INSTANTIATE_TEST_SUITE_P(
             true,
             "http://api.test/",
             {kHidden, "redraw off", "navigate about:blank", "navigate http://portal.test/login"}},
-        OpeningCase{"GameWindowOffersTheBridgeToTheApiOrigin",
+        OpeningCase{"GameWindowOffersTheBridgeToTheApiHost",
                     kGameWindowOpening,
                     "http://game.test/play",
                     true,
                     "http://API.test:8080/api/query",
-                    {kHidden, "redraw off", "navigate about:blank", "bridge http://api.test:8080",
-                     "navigate http://game.test/play"}},
+                    {kHidden, "redraw off", "navigate about:blank",
+                     "bridge api.test +subdomains +http", "navigate http://game.test/play"}},
+        OpeningCase{"GameWindowOfAnIpAddressOffersTheBridgeToItAlone",
+                    kGameWindowOpening,
+                    "http://127.0.0.1:8765/play",
+                    true,
+                    "http://127.0.0.1:8765/api",
+                    {kHidden, "redraw off", "navigate about:blank", "bridge 127.0.0.1 +http",
+                     "navigate http://127.0.0.1:8765/play"}},
         OpeningCase{
             "GameWindowWithAnApiAddressOfAnotherSchemeOffersNoBridge",
             kGameWindowOpening,
@@ -126,15 +133,19 @@ INSTANTIATE_TEST_SUITE_P(
             false,
             "http://api.test/",
             {kHidden, "redraw off", "navigate about:blank", "navigate http://game.test/play"}},
-        OpeningCase{"GmChatIsShownAtOnce",
+        OpeningCase{"GmChatIsHiddenUntilItsPageComes",
                     kGmChatOpening,
                     "http://api.test/chat",
                     true,
                     "https://api.test/",
-                    {"navigate about:blank", "bridge https://api.test:443",
+                    {kHidden, "redraw off", "navigate about:blank", "bridge api.test +subdomains",
                      "navigate http://api.test/chat"}},
-        OpeningCase{
-            "GmChatWithoutAnAddressStaysEmpty", kGmChatOpening, "", true, "http://api.test/", {}}),
+        OpeningCase{"GmChatWithoutAnAddressStaysEmpty",
+                    kGmChatOpening,
+                    "",
+                    true,
+                    "http://api.test/",
+                    {kHidden, "redraw off"}}),
     [](const auto& case_info) { return case_info.param.name; });
 
 TEST_F(WebBrowserExTest, ShowPageGivesTheSizeBackAtTheHostsPlace) {
@@ -170,6 +181,28 @@ TEST_F(WebBrowserExTest, PassesEveryFramesEventsOnWithItsControlId) {
   EXPECT_EQ(sink_.events,
             (Log{"before 170 http://a.test/ main", "before 170 http://b.test/frame sub",
                  "complete 170 http://b.test/frame sub", "complete 170 http://a.test/ main"}));
+}
+
+// A page's new window: web addresses go to the player's browser, anything else nowhere, in
+// every owner's view alike.
+TEST_F(WebBrowserExTest, NewWindowsOfWebAddressesOpenInThePlayersBrowserOnly) {
+  ASSERT_TRUE(host_->Create(Window(), kArea));
+  host_->Open(kLauncherAreaOpening, "http://portal.test/login");
+  const Log addresses = {"https://pay.example/top-up?u=1",
+                         "HTTP://forum.example:8080/",
+                         "javascript:alert(1)",
+                         "file:///etc/passwd",
+                         "about:blank",
+                         "",
+                         "news.html",
+                         "//forum.example/",
+                         "ftp://files.example/"};
+  for (const std::string& address : addresses) View().FireNewWindow(address);
+
+  EXPECT_EQ(windows_.opened_addresses(),
+            (Log{"https://pay.example/top-up?u=1", "HTTP://forum.example:8080/"}));
+  // The view navigates nowhere for it.
+  EXPECT_EQ(View().navigations(), (Log{"about:blank", "http://portal.test/login"}));
 }
 
 TEST_F(WebBrowserExTest, BridgeStopsAnsweringBeforeTheViewGoes) {

@@ -83,10 +83,11 @@ void ClientE2eTest::SetSetting(const std::string& section, const std::string& ke
   WriteFileText(CgTxt(), WithSetting(ReadFileText(CgTxt()), section, key, value));
 }
 
-bool ClientE2eTest::Start(const std::vector<std::string>& arguments) {
+bool ClientE2eTest::Launch(const std::vector<std::string>& arguments) {
   const std::string client = temp_ / "launcher";
   if (!PackLauncher(temp_ / "skin", client) || !ReadLinks(client)) return false;
-  std::vector<std::string> argv = {client};
+  std::vector<std::string> argv = wrapper_;
+  argv.push_back(client);
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   const std::string home = temp_ / "home";
   launcher_ = std::make_unique<ChildProcess>(ChildOptions{
@@ -106,6 +107,11 @@ bool ClientE2eTest::Start(const std::vector<std::string>& arguments) {
                       {"TSAN_OPTIONS", "suppressions=" TSAN_SUPPRESSIONS ":print_suppressions=0"}},
       .directory = temp_ / "run",
       .stderr_path = ErrPath()});
+  return true;
+}
+
+bool ClientE2eTest::Start(const std::vector<std::string>& arguments) {
+  if (!Launch(arguments)) return false;
   window_ = display_.FindByRole("launcher", kLimit);
   return window_ != 0;
 }
@@ -253,6 +259,29 @@ bool ClientE2eTest::Requested(const std::string& target_prefix) const {
     if (target.rfind(target_prefix, 0) == 0) return true;
   }
   return false;
+}
+
+std::vector<std::string> ClientE2eTest::Opened() const {
+  std::vector<std::string> addresses;
+  if (!fs::exists(XdgOpenRecord())) return addresses;
+  std::istringstream record(ReadFileText(XdgOpenRecord()));
+  for (std::string line; std::getline(record, line);) addresses.push_back(line);
+  return addresses;
+}
+
+std::vector<std::string> ClientE2eTest::UseNewWindowControls(
+    const std::function<std::optional<Point>(const std::string& id)>& where) const {
+  // Each web address comes after the clicks before it: nothing they opened can come later.
+  size_t expected = 0;
+  for (const std::string id : {"script-window", "file-window", "top-up", "forum"}) {
+    const std::optional<Point> control = where(id);
+    if (!control || !ClickAt(*control)) return Opened();
+    if (id == "top-up" || id == "forum") {
+      ++expected;
+      WaitFor([&] { return Opened().size() >= expected; }, kLimit);
+    }
+  }
+  return Opened();
 }
 
 XWindowId ClientE2eTest::EnterGame() {

@@ -88,7 +88,9 @@ class ClientE2eTest : public ::testing::Test {
   void SetSetting(const std::string& section, const std::string& key, const std::string& value);
 
   // Packs the skin as it stands and starts the client on it, with `arguments` on its command
-  // line; true once its launcher window is on the screen.
+  // line (through `wrapper_` when a test gives one); false when it could not be packed.
+  bool Launch(const std::vector<std::string>& arguments = {});
+  // Launch, then true once its launcher window is on the screen.
   bool Start(const std::vector<std::string>& arguments = {});
 
   // The [linkN] sections of the packed client, as the client reads them.
@@ -142,6 +144,15 @@ class ClientE2eTest : public ::testing::Test {
 
   bool Requested(const std::string& target_prefix) const;
 
+  // The addresses the system browser was given, in order.
+  std::vector<std::string> Opened() const;
+  // Clicks the controls of the new-window page (/windows.html), each at the screen point
+  // `where` gives for its id: two that open no web address, then a window.open and a
+  // target=_blank link of web addresses. What the system browser was given once the last
+  // reached it, or by then.
+  std::vector<std::string> UseNewWindowControls(
+      const std::function<std::optional<Point>(const std::string& id)>& where) const;
+
   // The client's D-Bus session bus; none unless a test gives one.
   std::string SessionBus() const;
 
@@ -150,6 +161,9 @@ class ClientE2eTest : public ::testing::Test {
   XvfbDisplay display_;
   DemoPlatformProcess platform_;
   std::vector<Link> links_;
+  // A command the client is started through, its own command line following: for example
+  // into a namespace of its own.
+  std::vector<std::string> wrapper_;
   std::unique_ptr<ChildProcess> launcher_;
   XWindowId window_ = 0;
 };

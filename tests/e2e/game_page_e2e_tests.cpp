@@ -2,9 +2,8 @@
 // under Xvfb with openbox: the pages make the calls the platform orders them to, and the test
 // looks at what the player would see.
 #include <signal.h>
+#include <unistd.h>
 
-#include <filesystem>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,6 +30,8 @@ constexpr Point kGmButton = {kGmButtonRight - 6, kWorkArea.y + 14};
 constexpr Point kCloseButton = {kWorkArea.x + kGameWidth - 14, kWorkArea.y + 13};
 // The GM chat window's close button, in the window.
 constexpr Point kChatCloseButton = {418, 15};
+// The game page's top, below the title band.
+constexpr int kPageTop = kWorkArea.y + 27;
 // The middle of the game page's scene and its colour, and the title's background.
 constexpr Point kScene = {kWorkArea.x + kGameWidth / 2,
                           kWorkArea.y + 27 + (kWorkArea.height - 27) / 2};
@@ -158,14 +159,6 @@ class GamePageTest : public ClientE2eTest {
     return new_process;
   }
 
-  // The addresses the system browser was given, in order.
-  std::vector<std::string> Opened() const {
-    std::vector<std::string> addresses;
-    if (!std::filesystem::exists(XdgOpenRecord())) return addresses;
-    std::istringstream record(ReadFileText(XdgOpenRecord()));
-    for (std::string line; std::getline(record, line);) addresses.push_back(line);
-    return addresses;
-  }
   std::string LastOpened() const {
     const std::vector<std::string> addresses = Opened();
     return addresses.empty() ? "" : addresses.back();
@@ -395,6 +388,85 @@ TEST_F(GamePageTest, AGamePageFromAnotherHostIsNeitherShownNorGivenTheBridge) {
 
   std::this_thread::sleep_for(kGrace);
   EXPECT_FALSE(Near(display_.Capture().At(kScene.x, kScene.y), kSceneColour));
+  EXPECT_TRUE(StillRunning());
+}
+
+// On another port of the API host: shown, given window.external, sent the client's calls.
+TEST_F(GamePageTest, AGamePageOnAnotherPortOfTheApiHostIsShownAndTalksWithTheClient) {
+  const DemoPlatformProcess api;
+  SetSetting("global", "urlplatform", api.base_url() + "/api/");
+  const XWindowId game = EnterGame();
+  ASSERT_NE(game, 0u) << Err();
+  EXPECT_TRUE(Near(AwaitPixel(kScene, kSceneColour), kSceneColour));
+  const std::optional<Json::Value> load = AwaitReport("load", "/game/play");
+  ASSERT_TRUE(load);
+  EXPECT_EQ((*load)["external"], "object JsCallClient getGsName getNewMsg Ro360Zedo");
+
+  ASSERT_TRUE(ClickAt(kScene, 3));
+  EXPECT_TRUE(AwaitReport("isReady", "/game/play").has_value());
+  ASSERT_TRUE(Call("game", "JsCallClient", {"1"}));
+  EXPECT_TRUE(EndsCleanly()) << Err();
+}
+
+// A GM chat page on a subdomain of the API host names the GM button. The client runs in a mount
+// namespace of its own whose hosts file gives loopback the names.
+TEST_F(GamePageTest, AGmChatPageOnASubdomainOfTheApiHostNamesTheGmButton) {
+  if (geteuid() != 0) GTEST_SKIP() << "a hosts file of the client's own needs root";
+  const DemoPlatformProcess api({"--chat-host", "chat.api.test"});
+  const std::string hosts = temp_ / "hosts";
+  WriteFileText(hosts, "127.0.0.1 localhost api.test chat.api.test\n::1 localhost\n");
+  wrapper_ = {"/usr/bin/unshare",
+              "--mount",
+              "--",
+              "/bin/sh",
+              "-c",
+              "mount --bind \"$0\" /etc/hosts && exec \"$@\"",
+              hosts};
+  const std::string api_host = "http://api.test:" + std::to_string(api.port());
+  SetSetting("global", "urlplatform", api_host + "/api/");
+  SetSetting("global", "firstUrl", api_host + "/game/play?user=demo&skey=42&t=1");
+  ASSERT_TRUE(Launch()) << Err();
+  ASSERT_NE(GameWindow(kLimit), 0u) << Err();
+
+  const bool named = WaitFor(
+      [&] {
+        for (const Json::Value& report : api.Reports()) {
+          if (report["event"] == "getGsName" &&
+              report["url"].asString().rfind("http://chat.api.test:", 0) == 0) {
+            return true;
+          }
+        }
+        return false;
+      },
+      kLimit);
+  ASSERT_TRUE(named) << Err();
+  const XWindowId chat = OpenChat();
+  ASSERT_NE(chat, 0u) << Err();
+  EXPECT_TRUE(ChatNamed(chat, "客服小美"));
+}
+
+// The game page's new windows go to the system browser when they are web addresses, and
+// nowhere else; the game page stays.
+TEST_F(GamePageTest, NewWindowsOfTheGamePageOpenInTheSystemBrowserOnly) {
+  SetSetting("global", "firstUrl", Url("/game/play/windows.html"));
+  ASSERT_TRUE(Launch()) << Err();
+  ASSERT_NE(GameWindow(kLimit), 0u) << Err();
+  // Laid out at the page's full width: shown, below the title band.
+  const std::optional<Json::Value> layout = AwaitReport([&](const Json::Value& report) {
+    return (report["event"] == "load" || report["event"] == "resize") &&
+           report["page"] == "/game/play/windows.html" &&
+           report["width"] == std::to_string(kGameWidth);
+  });
+  ASSERT_TRUE(layout) << Err();
+  const std::vector<std::string> opened = UseNewWindowControls([&](const std::string& id) {
+    const std::optional<XRect> control = ParsePlace((*layout)["place_" + id].asString());
+    if (!control) return std::optional<Point>();
+    return std::optional<Point>(Point{kWorkArea.x + control->x + control->width / 2,
+                                      kPageTop + control->y + control->height / 2});
+  });
+
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://pay.example/top-up?from=page",
+                                              "http://forum.example/thread?id=7"}));
   EXPECT_TRUE(StillRunning());
 }
 

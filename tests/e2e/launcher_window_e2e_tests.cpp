@@ -337,5 +337,23 @@ TEST_F(LauncherWindowTest, EmptyGameheaderNeverHandsOver) {
   EXPECT_TRUE(display_.IsOnScreen(window_));
 }
 
+// A page's new windows go to the system browser when they are web addresses, and nowhere else:
+// the launcher and its page stay as they were.
+TEST_F(LauncherWindowTest, NewWindowsOfTheLoginAreaOpenInTheSystemBrowserOnly) {
+  ASSERT_TRUE(Start({Url("/windows.html")})) << Err();
+  const XRect area = HtmlArea();
+  const std::vector<std::string> opened = UseNewWindowControls([&](const std::string& id) {
+    const std::optional<XRect> control = AwaitPlace("/windows.html", "top", id);
+    if (!control) return std::optional<Point>();
+    return std::optional<Point>(OnScreen(
+        {area.x + control->x + control->width / 2, area.y + control->y + control->height / 2}));
+  });
+
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://pay.example/top-up?from=page",
+                                              "http://forum.example/thread?id=7"}));
+  EXPECT_TRUE(StillRunning());
+  EXPECT_TRUE(display_.IsOnScreen(window_));
+}
+
 }  // namespace
 }  // namespace launcher::testing

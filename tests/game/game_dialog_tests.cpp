@@ -138,9 +138,9 @@ TEST_F(GameDialogTest, StartsMaximizedWithTheStateButtonsOfThatState) {
 TEST_F(GameDialogTest, TheGamePageOpensHiddenWithTheBridgeForTheApiHostOnly) {
   Install();
   Run([&](CGameDialog&, FakeWindow& window) {
-    const std::vector<std::string> expected = {
-        "bounds 3,27,3,27", "redraw off", "navigate about:blank", "bridge http://127.0.0.1:8765",
-        std::string("navigate ") + kGameAddress};
+    const std::vector<std::string> expected = {"bounds 3,27,3,27", "redraw off",
+                                               "navigate about:blank", "bridge 127.0.0.1 +http",
+                                               std::string("navigate ") + kGameAddress};
     const std::vector<std::string>& log = Page(window).log();
     ASSERT_GE(log.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 5), expected);
@@ -154,10 +154,14 @@ TEST_F(GameDialogTest, OnlyADocumentOfTheApiHostShowsThePage) {
     bool main_frame;
     bool shown;
   };
+  // The demo platform is http://127.0.0.1:8765: an IP address, matched exactly, on any port.
   const std::vector<Case> cases = {
       {"about:blank", true, false},
       {"http://login.example/redirect", true, false},
-      {"http://127.0.0.1:9999/game/play", true, false},
+      {"http://127.0.0.2:8765/game/play", true, false},
+      {"http://login.example/?next=http://127.0.0.1:8765/", true, false},
+      {"http://127.0.0.1:9999/game/play", true, true},
+      {"https://127.0.0.1:8443/game/play", true, true},
       {"http://127.0.0.1:8765/game/frame.html", false, true},
       {kGameAddress, true, true},
   };
@@ -498,6 +502,37 @@ TEST_F(GameDialogTest, RightClicksOnThePageAreReportedRelativeToIt) {
   });
 }
 
+// Page calls reach the main frame's game document only: a frame of the platform shows the page
+// but takes no calls, and a main-frame page of another host stops them until a game document
+// of the main frame comes back.
+TEST_F(GameDialogTest, RightClicksReachOnlyAGameDocumentOfTheMainFrame) {
+  Install();
+  Run([&](CGameDialog&, FakeWindow& window) {
+    FakeWebView& page = Page(window);
+    const Point on_page{100, 24 + 27 + 10};
+    struct Step {
+      std::string url;
+      bool main_frame;
+      bool reported;
+    };
+    const std::vector<Step> steps = {
+        {"http://127.0.0.1:8765/game/frame.html", false, false},
+        {"http://127.0.0.1:9999/game/play", true, true},
+        {"http://ads.example/frame.html", false, true},
+        {"http://login.example/relogin", true, false},
+        {"http://127.0.0.1:8765/game/frame.html", false, false},
+        {kGameAddress, true, true},
+        {"about:blank", true, false},
+    };
+    for (const Step& step : steps) {
+      page.FireDocumentComplete(step.url, step.main_frame);
+      const size_t before = page.page_calls().size();
+      EXPECT_TRUE(page.FireRightButton(true, on_page));
+      EXPECT_EQ(page.page_calls().size() - before, step.reported ? 2u : 0u) << step.url;
+    }
+  });
+}
+
 TEST_F(GameDialogTest, DoubleClickOnTheTitleBandSwitchesStatesButNotOnAButton) {
   Install();
   Run([&](CGameDialog& dialog, FakeWindow& window) {
@@ -637,10 +672,33 @@ TEST_F(GmChatTest, IsMadeHiddenAndCentredWithItsPageFromThePlatform) {
     EXPECT_TRUE(window.shows().empty());
     EXPECT_EQ(chat.GetCloseButton()->GetRect(), (Rect{404, 2, 432, 28}));
     FakeWebView& page = *window.web_views().front();
-    EXPECT_EQ(page.bounds(), (Rect{2, 28, 436, 411}));
     EXPECT_EQ(page.navigations(),
               (std::vector<std::string>{"about:blank", "http://127.0.0.1:8765/gm/chat.html"}));
-    EXPECT_EQ(page.trusted_origin(), "http://127.0.0.1:8765");
+    EXPECT_EQ(page.trusted().host, "127.0.0.1");
+    // Only a document of the platform's host shows, at the page's whole place.
+    for (const std::string url : {"about:blank", "http://chat.example/gm/chat.html"}) {
+      page.FireDocumentComplete(url);
+      EXPECT_EQ(page.bounds(), (Rect{2, 28, 2, 28})) << url;
+      EXPECT_FALSE(page.redraw()) << url;
+    }
+    page.FireDocumentComplete("http://127.0.0.1:8765/gm/chat.html");
+    EXPECT_EQ(page.bounds(), (Rect{2, 28, 436, 411}));
+    EXPECT_TRUE(page.redraw());
+  });
+}
+
+TEST_F(GmChatTest, NewWindowsOfTheGameAndChatPagesOpenInThePlayersBrowser) {
+  Install();
+  ServeChatPage();
+  Run([&](CGameDialog& dialog, FakeWindow& game) {
+    Chat(dialog);
+    LoadedPage(game).FireNewWindow("https://pay.example/top-up");
+    FakeWebView& chat = *windows_.window("gm-chat")->web_views().front();
+    chat.FireDocumentComplete("http://127.0.0.1:8765/gm/chat.html");
+    chat.FireNewWindow("http://forum.example/gm");
+    chat.FireNewWindow("javascript:alert(1)");
+    EXPECT_EQ(windows_.opened_addresses(),
+              (std::vector<std::string>{"https://pay.example/top-up", "http://forum.example/gm"}));
   });
 }
 

@@ -60,6 +60,13 @@ TEST(PlatformApiIntegrationTest, SignedQueriesArriveByteForByteAndTheRepliesAreR
             (std::vector<std::string>{kUserNameTarget, kServerNameTarget, kChatTarget}));
 }
 
+TEST(PlatformApiIntegrationTest, TheChatAddressNamesTheChatHostOnTheServersPort) {
+  const DemoPlatformProcess server({"--chat-host", "chat.api.test"});
+  LiveClient live(server);
+  EXPECT_EQ(live.client.QueryGsChatAddress(),
+            "http://chat.api.test:" + std::to_string(server.port()) + "/gm/chat");
+}
+
 TEST(PlatformApiIntegrationTest, AWrongSecretGetsNoSignedResult) {
   const DemoPlatformProcess server({"--secret", "another-secret"});
   LiveClient live(server);
@@ -145,6 +152,8 @@ TEST(DemoPlatformTest, ServesItsPagesAndUpdateFiles) {
       {"/gm/chat", 200, "<html"},
       {"/forum.html", 200, "<html"},
       {"/frame.html", 200, "<iframe id=\"login\" src=\"/login.html?in=frame\""},
+      {"/windows.html", 200, "target=\"_blank\""},
+      {"/game/play/windows.html", 200, "window.open("},
       {"/report.js", 200, "window.demoReport"},
       {"/update/version.txt", 200, "1.2\r\n"},
       {"/update/launcher", 200, "new executable"},

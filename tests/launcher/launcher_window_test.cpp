@@ -301,6 +301,13 @@ TEST_F(LauncherWindowTest, SecondHtmlAreaHasNoEventsOfItsOwn) {
   EXPECT_EQ(View(1).bounds(), (Rect{200, 100, 500, 300}));
   EXPECT_TRUE(View(0).redraw());
   EXPECT_TRUE(View(1).redraw());
+
+  // A page's new window opens in the player's browser from either area.
+  View(0).FireNewWindow("https://a.test/news");
+  View(1).FireNewWindow("http://b.test/forum");
+  View(1).FireNewWindow("file:///etc/passwd");
+  EXPECT_EQ(windows.opened_addresses(),
+            (std::vector<std::string>{"https://a.test/news", "http://b.test/forum"}));
 }
 
 struct EntryCase {

@@ -59,6 +59,8 @@ class RecordingEvents : public WebViewEvents {
   void OnDocumentComplete(const std::string& url, bool main_frame) override {
     completed.push_back({url, main_frame});
   }
+  std::vector<std::string> new_windows;
+  void OnNewWindow(const std::string& url) override { new_windows.push_back(url); }
 
   struct RightButton {
     bool pressed;
@@ -190,6 +192,9 @@ HRESULT InvokeWith(IDispatch* target, DISPID id, std::vector<VARIANT> in_call_or
   return target->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &parameters, nullptr, nullptr, nullptr);
 }
 
+// The documents of a platform at http://127.0.0.1:8080, as the core names them.
+const TrustedHost kLoopbackPlatform{.host = "127.0.0.1", .subdomains = false, .allows_http = true};
+
 class WebBrowserHostTest : public ::testing::Test {
  protected:
   static constexpr Rect kBounds{10, 20, 330, 260};
@@ -244,9 +249,9 @@ class WebBrowserHostTest : public ::testing::Test {
     MainFrameHandler()->GetExternal(&external);
     return external;
   }
-  // window.external of a page of the trusted origin, with the bridge behind it.
+  // window.external of a page of the trusted host, with the bridge behind it.
   ComPtr<IDispatch> TrustedPageExternal(RecordingBridge& bridge) {
-    host_->SetBridge(&bridge, "http://127.0.0.1:8080");
+    host_->SetBridge(&bridge, kLoopbackPlatform);
     CompleteMainFrameNavigation(L"http://127.0.0.1:8080/game");
     return External();
   }
@@ -374,7 +379,7 @@ TEST_F(WebBrowserHostTest, EventsReachTheCoreWithTheirFrame) {
               (std::vector<RecordingEvents::Navigation>{{page_utf8, main_frame}}));
   }
 
-  // New windows are refused without asking the core.
+  // New windows are refused; NewWindow3's address goes to the core, and no navigation.
   events_.before.clear();
   VARIANT_BOOL cancel_window = VARIANT_FALSE;
   IDispatch* new_window = nullptr;
@@ -392,6 +397,7 @@ TEST_F(WebBrowserHostTest, EventsReachTheCoreWithTheirFrame) {
       {new_window_out, FlagReference(&cancel_window), flags, opener.value, target.value}));
   EXPECT_EQ(cancel_window, VARIANT_TRUE);
   EXPECT_TRUE(events_.before.empty());
+  EXPECT_EQ(events_.new_windows, (std::vector<std::string>{"http://127.0.0.1:8080/popup"}));
 
   // Events short of their arguments are refused; others are let be.
   TextVariant lone(page);
@@ -434,26 +440,31 @@ TEST_F(WebBrowserHostTest, AmbientDownloadControlFollowsSilence) {
   }
 }
 
-TEST_F(WebBrowserHostTest, WindowExternalOnlyForDocumentsOfTheTrustedOrigin) {
+TEST_F(WebBrowserHostTest, WindowExternalOnlyForDocumentsOfTheTrustedHost) {
   MakeHost();
   RecordingBridge bridge;
+  const TrustedHost https_name{
+      .host = "api.game.example", .subdomains = true, .allows_http = false};
+  const TrustedHost http_name{.host = "api.game.example", .subdomains = true, .allows_http = true};
   const struct {
-    std::string trusted;
+    TrustedHost trusted;
     std::wstring document;
     bool offered;
   } cases[] = {
-      {"http://127.0.0.1:8080", L"http://127.0.0.1:8080/game?x=1", true},
-      {"http://127.0.0.1:8080", L"HTTP://127.0.0.1:8080/", true},
-      {"http://LocalHost:80", L"http://localhost/page", true},
-      {"https://platform.example", L"https://platform.example:443/", true},
-      {"http://127.0.0.1:8080", L"http://127.0.0.1:8081/game", false},
-      {"http://127.0.0.1:8080", L"https://127.0.0.1:8080/game", false},
-      {"http://127.0.0.1:8080", L"http://127.0.0.2:8080/game", false},
-      {"http://127.0.0.1:8080", L"http://127.0.0.1:8080@evil.example/", false},
-      {"http://127.0.0.1:8080", L"about:blank", false},
-      {"http://127.0.0.1:8080", L"", false},
-      {"", L"http://127.0.0.1:8080/", false},
-      {"not an address", L"http://127.0.0.1:8080/", false},
+      {kLoopbackPlatform, L"http://127.0.0.1:8080/game?x=1", true},
+      {kLoopbackPlatform, L"HTTP://127.0.0.1:8081/", true},
+      {kLoopbackPlatform, L"https://127.0.0.1/game", true},
+      {kLoopbackPlatform, L"http://127.0.0.2:8080/game", false},
+      {kLoopbackPlatform, L"http://127.0.0.1:8080@evil.example/", false},
+      {kLoopbackPlatform, L"about:blank", false},
+      {kLoopbackPlatform, L"", false},
+      {https_name, L"https://chat.api.game.example:444/gm", true},
+      {https_name, L"https://API.GAME.EXAMPLE/", true},
+      {https_name, L"http://api.game.example/", false},
+      {https_name, L"https://evilapi.game.example/", false},
+      {https_name, L"https://evil.example/api.game.example", false},
+      {http_name, L"http://chat.api.game.example/gm", true},
+      {TrustedHost{}, L"http://127.0.0.1:8080/", false},
   };
   for (const auto& c : cases) {
     host_->SetBridge(&bridge, c.trusted);
@@ -466,7 +477,7 @@ TEST_F(WebBrowserHostTest, WindowExternalOnlyForDocumentsOfTheTrustedOrigin) {
   // Taken away from every document at once.
   const ComPtr<IDispatch> held = TrustedPageExternal(bridge);
   ASSERT_NE(held.Get(), nullptr);
-  host_->SetBridge(nullptr, {});
+  host_->SetBridge(nullptr, TrustedHost{});
   EXPECT_EQ(External().Get(), nullptr);
   ExpectCutOff(held.Get(), bridge);
 }

@@ -9,7 +9,10 @@ namespace demo {
 const char kDemoUsage[] =
     "usage: demo-platform [--port N] [--secret S] [--pages DIR] [--update-version V]\n"
     "                     [--update-exe FILE] [--update-sig FILE] [--fault PATH=KIND]...\n"
+    "                     [--chat-host NAME]\n"
     "  --port 0 picks a free port; the first line on stdout names the port in use.\n"
+    "  --chat-host: the host of the GM chat page's address the API gives (default 127.0.0.1);\n"
+    "  the server listens on 127.0.0.1 all the same.\n"
     "  fault kinds: 404, 500, notjson, deepjson, slow, trickle, none (also at run time: POST\n"
     "  /_fault with the form fields path and kind); GET /_requests lists every request target.\n"
     "  Any page is sent late with ?delay=MS. Pages report what they saw to /report (the\n"
@@ -55,6 +58,8 @@ const std::map<std::string, OptionSetter>& Setters() {
        [](DemoOptions& o, const std::string& v) { return SetText(o.update_exe, v); }},
       {"--update-sig",
        [](DemoOptions& o, const std::string& v) { return SetText(o.update_sig, v); }},
+      {"--chat-host",
+       [](DemoOptions& o, const std::string& v) { return !v.empty() && SetText(o.chat_host, v); }},
       {"--fault",
        [](DemoOptions& options, const std::string& value) {
          const size_t equals = value.find('=');

@@ -16,6 +16,8 @@ struct DemoOptions {
   std::string update_exe;  // empty: the new executable is not published (404)
   std::string update_sig;  // empty: no signature is published (404)
   std::vector<std::pair<std::string, std::string>> faults;  // path, kind
+  // The host named in the GM chat page's address; a name of it must lead to this server.
+  std::string chat_host = "127.0.0.1";
 };
 
 // The options of the command line, or nothing with `error` saying what is wrong.

@@ -120,6 +120,9 @@ void DemoServer::AddRoutes() {
   AddPageRoute("/gm/chat", "gm_chat.html");
   AddPageRoute("/forum.html", "forum.html");
   AddPageRoute("/frame.html", "frame.html");
+  // Under the game header too, so that the game window opens it as its game page.
+  AddPageRoute("/windows.html", "windows.html");
+  AddPageRoute("/game/play/windows.html", "windows.html");
   AddPageRoute("/report.js", "report.js", "text/javascript; charset=utf-8");
   AddPageRoute("/orders.js", "orders.js", "text/javascript; charset=utf-8");
 
@@ -127,7 +130,8 @@ void DemoServer::AddRoutes() {
     const SignedQuery query = {request.get_param_value("platform"), request.get_param_value("gkey"),
                                request.get_param_value("skey"), request.get_param_value("type"),
                                request.get_param_value("sign")};
-    const std::string chat_address = "http://127.0.0.1:" + std::to_string(port_) + "/gm/chat";
+    const std::string chat_address =
+        "http://" + options_.chat_host + ":" + std::to_string(port_) + "/gm/chat";
     SetJson(response, SignedQueryReply(query, options_.secret, chat_address));
   });
   server_.Get(R"(/api/(.+))", [](const httplib::Request& request, httplib::Response& response) {

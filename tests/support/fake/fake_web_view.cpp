@@ -45,10 +45,15 @@ void FakeWebView::SetRedraw(bool on) {
   log_.push_back(on ? "redraw on" : "redraw off");
 }
 
-void FakeWebView::SetBridge(ScriptBridge* bridge, const std::string& trusted_origin) {
+void FakeWebView::SetBridge(ScriptBridge* bridge, const TrustedHost& trusted) {
   bridge_ = bridge;
-  trusted_origin_ = bridge == nullptr ? std::string() : trusted_origin;
-  log_.push_back(bridge == nullptr ? "bridge none" : "bridge " + trusted_origin);
+  trusted_ = bridge == nullptr ? TrustedHost{} : trusted;
+  if (bridge == nullptr) {
+    log_.push_back("bridge none");
+    return;
+  }
+  log_.push_back("bridge " + trusted.host + (trusted.subdomains ? " +subdomains" : "") +
+                 (trusted.allows_http ? " +http" : ""));
 }
 
 void FakeWebView::CallPageFunction(const std::string& function,
@@ -71,6 +76,12 @@ bool FakeWebView::FireBeforeNavigate(const std::string& url, bool main_frame) {
 void FakeWebView::FireDocumentComplete(const std::string& url, bool main_frame) {
   firing_ = true;
   events_.OnDocumentComplete(url, main_frame);
+  firing_ = false;
+}
+
+void FakeWebView::FireNewWindow(const std::string& url) {
+  firing_ = true;
+  events_.OnNewWindow(url);
   firing_ = false;
 }
 

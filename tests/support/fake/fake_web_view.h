@@ -26,7 +26,7 @@ class FakeWebView : public WebView {
   void Navigate(const std::string& url) override;
   void SetBounds(const Rect& client) override;
   void SetRedraw(bool on) override;
-  void SetBridge(ScriptBridge* bridge, const std::string& trusted_origin) override;
+  void SetBridge(ScriptBridge* bridge, const TrustedHost& trusted) override;
   void CallPageFunction(const std::string& function,
                         const std::vector<std::string>& arguments) override;
   void Focus() override;
@@ -34,18 +34,19 @@ class FakeWebView : public WebView {
   // The page's side. True when the core cancelled the navigation.
   bool FireBeforeNavigate(const std::string& url, bool main_frame = true);
   void FireDocumentComplete(const std::string& url, bool main_frame = true);
+  void FireNewWindow(const std::string& url);
   // True when the core kept the button from the page.
   bool FireRightButton(bool pressed, Point screen, bool shift = false);
 
   const WebViewSpec& spec() const { return spec_; }
   // Every call in order: "navigate URL", "bounds L,T,R,B", "redraw on|off",
-  // "bridge ORIGIN" or "bridge none", "call FUNCTION(A|B)", "focus".
+  // "bridge HOST[ +subdomains][ +http]" or "bridge none", "call FUNCTION(A|B)", "focus".
   const std::vector<std::string>& log() const { return log_; }
   const std::vector<std::string>& navigations() const { return navigations_; }
   const Rect& bounds() const { return bounds_; }
   bool redraw() const { return redraw_; }
   ScriptBridge* bridge() const { return bridge_; }
-  const std::string& trusted_origin() const { return trusted_origin_; }
+  const TrustedHost& trusted() const { return trusted_; }
   const std::vector<PageCall>& page_calls() const { return page_calls_; }
 
  private:
@@ -57,7 +58,7 @@ class FakeWebView : public WebView {
   Rect bounds_;
   bool redraw_ = true;
   ScriptBridge* bridge_ = nullptr;
-  std::string trusted_origin_;
+  TrustedHost trusted_;
   std::vector<PageCall> page_calls_;
   bool firing_ = false;
 };
