@@ -386,8 +386,10 @@ TEST_F(GamePageTest, AGamePageFromAnotherHostIsNeitherShownNorGivenTheBridge) {
   ASSERT_TRUE(made);
   EXPECT_EQ((*made)["member"], "none");
 
-  std::this_thread::sleep_for(kGrace);
-  EXPECT_FALSE(Near(display_.Capture().At(kScene.x, kScene.y), kSceneColour));
+  // No later event of this window follows the page's completion, so the scene gets as long to
+  // appear as a trusted page's scene does.
+  EXPECT_FALSE(WaitFor(
+      [&] { return Near(display_.Capture().At(kScene.x, kScene.y), kSceneColour); }, kLimit));
   EXPECT_TRUE(StillRunning());
 }
 
