@@ -49,6 +49,11 @@ WebKitUserScript* AddScript(WebKitUserContentManager* content, const std::string
 
 }  // namespace
 
+bool FocusIsInWebView(GtkWindow* window) {
+  GtkWidget* focus = gtk_window_get_focus(window);
+  return focus != nullptr && gtk_widget_get_ancestor(focus, WEBKIT_TYPE_WEB_VIEW) != nullptr;
+}
+
 WebKitBrowserView::WebKitBrowserView(std::weak_ptr<ClientArea> area, const WebViewSpec& spec,
                                      WebViewEvents& events)
     : area_(std::move(area)),

@@ -8,6 +8,7 @@
 #include "platform/web_view.h"
 
 typedef struct _GtkWidget GtkWidget;
+typedef struct _GtkWindow GtkWindow;
 typedef struct _GdkEventButton GdkEventButton;
 typedef struct _GCancellable GCancellable;
 typedef struct _WebKitUserContentManager WebKitUserContentManager;
@@ -18,6 +19,10 @@ typedef struct _WebKitScriptDialog WebKitScriptDialog;
 typedef struct _WebKitJavascriptResult WebKitJavascriptResult;
 
 namespace launcher::platform::linux_backend {
+
+// Whether the window's keyboard focus is in a web view (the view or a widget inside it): keys
+// then are the page's.
+bool FocusIsInWebView(GtkWindow* window);
 
 // A WebKitGTK view in a rectangle of its owner's client area. Pages show no context menu and
 // no scroll bars; silent ones show no dialogs either.
