@@ -183,6 +183,51 @@ TEST_F(LauncherWindowTest, FunctionKeysStopAtTheWindowAndEscapeReachesThePage) {
   EXPECT_TRUE(StillRunning());
 }
 
+// Keys typed into the login page reach it whole, Shift and Ctrl combinations included: each
+// step types after the one before, into the same page, and waits for what the page reports.
+struct TypingStep {
+  const char* what;
+  std::vector<std::string> keys;  // xdotool's names, pressed one after the other
+  std::string event;              // "input" (the field's value) or "focus"
+  std::string id;                 // of the field
+  std::string value;              // "input": what the field then holds
+};
+
+TEST_F(LauncherWindowTest, KeysTypedIntoTheLoginPageReachItWhole) {
+  ASSERT_TRUE(UseLoginControl({"", "/login.html", "top", "user", "", "focus"})) << Err();
+  const TypingStep steps[] = {
+      {"capitals and symbols over the selected text",
+       {"ctrl+a", "A", "b", "at", "9"},
+       "input",
+       "user",
+       "Ab@9"},
+      {"select all, copy, end, paste",
+       {"ctrl+a", "ctrl+c", "End", "ctrl+v"},
+       "input",
+       "user",
+       "Ab@9Ab@9"},
+      {"Backspace", {"BackSpace"}, "input", "user", "Ab@9Ab@"},
+      {"the toolkit's input method",
+       {"ctrl+shift+u", "4", "e", "2", "d", "space"},
+       "input",
+       "user",
+       "Ab@9Ab@中"},
+      {"Tab to the next field", {"Tab"}, "focus", "skey", ""},
+      {"Shift+Tab back", {"shift+Tab"}, "focus", "user", ""},
+  };
+  for (const TypingStep& step : steps) {
+    SCOPED_TRACE(step.what);
+    const size_t seen = ReportCount();
+    for (const std::string& key : step.keys) ASSERT_TRUE(display_.Keys(key));
+    EXPECT_TRUE(AwaitReportAfter(seen, [&](const Json::Value& report) {
+                  return report["event"] == step.event && report["page"] == "/login.html" &&
+                         report["id"] == step.id &&
+                         (step.event != "input" || report["value"] == step.value);
+                }).has_value());
+  }
+  EXPECT_TRUE(StillRunning());
+}
+
 // ---------------------------------------------------------------------------------------------
 // The skin's buttons.
 

@@ -228,51 +228,32 @@ class PageKeysTest : public WindowSystemTest {
  protected:
   void SetUp() override {
     WindowSystemTest::SetUp();
-    server_.Serve("/keys.html", kKeysPage);
-    window_ = MakeWindow("page-keys", events_);
-    window_->Show(platform::kSwShow);
-    window_id_ = AwaitWindow("page-keys");
-    ASSERT_NE(window_id_, 0u);
-    view_ = window_->CreateWebView({.bounds = {0, 0, 300, 200}}, page_);
-    ASSERT_NE(view_, nullptr);
-    view_->SetBridge(&bridge_, server_.origin());
-    view_->Navigate(server_.Url("/keys.html"));
-    ASSERT_TRUE(PumpUntil([&] { return page_.Completed("/keys.html", true); }));
-    view_->Focus();
-    ASSERT_TRUE(Session().Focus(window_id_));
+    shown_.server.Serve("/keys.html", kKeysPage);
+    ASSERT_TRUE(shown_.Open(*system_, "page-keys", {"/keys.html"}));
   }
 
   // Types `keys` (xdotool's names) and runs the loop until the page has told `text`.
   bool TypeUntilThePageTells(const std::string& keys, const std::string& text) {
-    return Session().Keys(keys) && PumpUntil([&] { return PageTold(text); });
-  }
-  bool PageTold(const std::string& text) const {
-    const std::vector<std::string> told = bridge_.Texts();
-    return std::find(told.begin(), told.end(), text) != told.end();
+    return Session().Keys(keys) && PumpUntil([&] { return shown_.Told(text); });
   }
   std::vector<platform::KeyEvent> CoreKeys(int virtual_key) const {
     std::vector<platform::KeyEvent> keys;
-    for (const platform::KeyEvent& key : events_.keys) {
+    for (const platform::KeyEvent& key : shown_.events.keys) {
       if (key.virtual_key == virtual_key) keys.push_back(key);
     }
     return keys;
   }
+  std::string Told() const { return ::testing::PrintToString(shown_.bridge.Texts()); }
 
-  PageServer server_;
-  std::unique_ptr<Window> window_;
-  XWindowId window_id_ = 0;
-  RecordingWebView page_;
-  RecordingBridge bridge_;
-  std::unique_ptr<platform::WebView> view_;
+  PageWindow shown_;
 };
 
 // The core sees each key first, told that it is the page's; what it lets pass reaches the page
 // whole, Shift included.
 TEST_F(PageKeysTest, KeysTypedIntoThePageGoToTheCoreFirstMarkedAsThePagesThenOnToThePage) {
-  events_.key = [](const platform::KeyEvent& key) { return key.virtual_key == kF5; };
+  shown_.events.key = [](const platform::KeyEvent& key) { return key.virtual_key == kF5; };
   ASSERT_TRUE(Session().Keys("F5"));
-  ASSERT_TRUE(TypeUntilThePageTells("shift+a", "input|A"))
-      << ::testing::PrintToString(bridge_.Texts());
+  ASSERT_TRUE(TypeUntilThePageTells("shift+a", "input|A")) << Told();
 
   const std::vector<platform::KeyEvent> a = CoreKeys('A');
   ASSERT_EQ(a.size(), 1u);
@@ -281,12 +262,12 @@ TEST_F(PageKeysTest, KeysTypedIntoThePageGoToTheCoreFirstMarkedAsThePagesThenOnT
   ASSERT_EQ(CoreKeys(kF5).size(), 1u);
   EXPECT_TRUE(CoreKeys(kF5)[0].for_web_view);
   // F5 went in before Shift+A, whose text the page has.
-  EXPECT_FALSE(PageTold("keydown|F5"));
+  EXPECT_FALSE(shown_.Told("keydown|F5"));
 }
 
 // With the focus in no page, a key is the window's: the core hears so, and the page never gets it.
 TEST_F(PageKeysTest, KeyWithNothingFocusedInAPageIsTheWindowsAlone) {
-  auto* gtk_window = dynamic_cast<platform::linux_backend::GtkPlatformWindow*>(window_.get());
+  auto* gtk_window = dynamic_cast<platform::linux_backend::GtkPlatformWindow*>(shown_.window.get());
   ASSERT_NE(gtk_window, nullptr);
   gtk_window_set_focus(gtk_window->gtk_window(), nullptr);
   ASSERT_TRUE(Session().Keys("shift+b"));
@@ -294,11 +275,11 @@ TEST_F(PageKeysTest, KeyWithNothingFocusedInAPageIsTheWindowsAlone) {
   EXPECT_FALSE(CoreKeys('B')[0].for_web_view);
   EXPECT_TRUE(CoreKeys('B')[0].modifiers.shift);
 
-  view_->Focus();
-  ASSERT_TRUE(TypeUntilThePageTells("c", "input|c")) << ::testing::PrintToString(bridge_.Texts());
+  shown_.view->Focus();
+  ASSERT_TRUE(TypeUntilThePageTells("c", "input|c")) << Told();
   EXPECT_TRUE(CoreKeys('C')[0].for_web_view);
   // Shift+B came before C, which the page has.
-  EXPECT_FALSE(PageTold("keydown|B"));
+  EXPECT_FALSE(shown_.Told("keydown|B"));
 }
 
 class OpenInBrowserTest : public WindowSystemTest {
