@@ -3,12 +3,20 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "linux/gtk_window_system.h"
+#include "support/temp_dir.h"
 #include "ui_test_support.h"
+
+// Last: Xlib defines macros (None, Bool) that would rename what the headers above declare.
+#include <X11/Xlib.h>
 
 namespace launcher::testing {
 namespace {
@@ -142,6 +150,116 @@ INSTANTIATE_TEST_SUITE_P(
                       Gesture{"CtrlWheelUp", "ctrl", 4, ""},
                       Gesture{"CtrlWheelDown", "ctrl", 5, ""}),
     [](const ::testing::TestParamInfo<Gesture>& param) { return std::string(param.param.name); });
+
+// An X client of the test's own that drags `uri` over XDND, as a file manager or another
+// browser does; the user-interface loop runs while it waits for answers.
+class XdndSource {
+ public:
+  explicit XdndSource(std::string uri) : uri_(std::move(uri) + "\r\n") {
+    display_ = XOpenDisplay(Session().name().c_str());
+    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(display_, Atom("XdndSelection"), window_, CurrentTime);
+    XSync(display_, False);
+  }
+  ~XdndSource() {
+    XDestroyWindow(display_, window_);
+    XCloseDisplay(display_);
+  }
+  XdndSource(const XdndSource&) = delete;
+  XdndSource& operator=(const XdndSource&) = delete;
+
+  // Enters `target` and moves to `at` (screen coordinates), again after each answer as a hand
+  // that keeps moving does, until the target accepts a drop there or has had as long as a page
+  // that takes drops needs: whether it accepted.
+  bool Offer(XWindowId target, Point at) {
+    target_ = target;
+    Send("XdndEnter", {static_cast<long>(5u << 24), static_cast<long>(Atom("text/uri-list"))});
+    const auto deadline = std::chrono::steady_clock::now() + 15s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      status_.reset();
+      Send("XdndPosition", {0, (static_cast<long>(at.x) << 16) | at.y, CurrentTime,
+                            static_cast<long>(Atom("XdndActionCopy"))});
+      if (!Serve([&] { return status_.has_value(); })) return false;
+      if (*status_) return true;
+      PumpFor(100ms);
+    }
+    return false;
+  }
+  // Lets go; true once the target has finished with the drop.
+  bool Drop() {
+    Send("XdndDrop", {0, CurrentTime});
+    return Serve([&] { return finished_; });
+  }
+
+ private:
+  ::Atom Atom(const char* name) const { return XInternAtom(display_, name, False); }
+
+  void Send(const char* type, std::vector<long> values) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = target_;
+    event.xclient.message_type = Atom(type);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(window_);
+    for (size_t i = 0; i < values.size(); ++i) event.xclient.data.l[i + 1] = values[i];
+    XSendEvent(display_, target_, False, NoEventMask, &event);
+    XFlush(display_);
+  }
+
+  bool Serve(const std::function<bool()>& done) {
+    return PumpUntil([&] {
+      while (XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        Handle(event);
+      }
+      return done();
+    });
+  }
+
+  void Handle(const XEvent& event) {
+    if (event.type == ClientMessage && event.xclient.message_type == Atom("XdndStatus")) {
+      status_ = (event.xclient.data.l[1] & 1) != 0;
+    } else if (event.type == ClientMessage && event.xclient.message_type == Atom("XdndFinished")) {
+      finished_ = true;
+    } else if (event.type == SelectionRequest) {
+      const XSelectionRequestEvent& request = event.xselectionrequest;
+      XChangeProperty(display_, request.requestor, request.property, request.target, 8,
+                      PropModeReplace, reinterpret_cast<const unsigned char*>(uri_.data()),
+                      static_cast<int>(uri_.size()));
+      XEvent reply{};
+      reply.xselection.type = SelectionNotify;
+      reply.xselection.requestor = request.requestor;
+      reply.xselection.selection = request.selection;
+      reply.xselection.target = request.target;
+      reply.xselection.property = request.property;
+      reply.xselection.time = request.time;
+      XSendEvent(display_, request.requestor, False, NoEventMask, &reply);
+      XFlush(display_);
+    }
+  }
+
+  std::string uri_;
+  Display* display_ = nullptr;
+  ::Window window_ = 0;
+  XWindowId target_ = 0;
+  std::optional<bool> status_;
+  bool finished_ = false;
+};
+
+// A file dragged onto the page from outside is refused, and dropped anyway does nothing: the
+// page never sees it and stays. (WebKit would show it to the page and open it in the view.)
+TEST_F(WebViewTest, DroppedFileIsRefusedAndGoesNowhere) {
+  TempDir folder;
+  const std::string file = folder / "dropped.txt";
+  WriteFileText(file, "dropped");
+  XdndSource source("file://" + file);
+  EXPECT_FALSE(source.Offer(shown_.window_id, {400, 350}));
+  EXPECT_TRUE(source.Drop());
+  ExpectThePageWhereItWas();
+  EXPECT_FALSE(shown_.Told("dragenter"));
+  EXPECT_FALSE(shown_.Told("drop"));
+}
 
 }  // namespace
 }  // namespace launcher::testing
