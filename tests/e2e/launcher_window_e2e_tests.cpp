@@ -228,6 +228,46 @@ TEST_F(LauncherWindowTest, KeysTypedIntoTheLoginPageReachItWhole) {
   EXPECT_TRUE(StillRunning());
 }
 
+// The browser's history and zoom gestures, outside a text field, leave the login page where it
+// is: the same document at the same size, the field still taking keys.
+TEST_F(LauncherWindowTest, HistoryAndZoomGesturesLeaveTheLoginPageWhereItIs) {
+  ASSERT_TRUE(UseLoginControl({"", "/login.html", "top", "user", "", "focus"})) << Err();
+  const size_t laid_out = ReportCount();  // at the html area's size
+  const XRect area = HtmlArea();
+  ASSERT_TRUE(ClickAt(OnScreen({area.x + 5, area.y + 5})));  // the page's background
+  for (const char* keys : {"BackSpace", "alt+Left", "alt+Right", "ctrl+plus", "ctrl+minus"}) {
+    ASSERT_TRUE(display_.Keys(keys));
+  }
+  ASSERT_TRUE(display_.Click(8));
+  ASSERT_TRUE(display_.Click(9));
+  ASSERT_TRUE(display_.KeyDown("ctrl"));
+  ASSERT_TRUE(display_.Click(4));
+  ASSERT_TRUE(display_.Click(5));
+  ASSERT_TRUE(display_.KeyUp("ctrl"));
+
+  // Typed into the field after the gestures: the page still there takes it.
+  const size_t seen = ReportCount();
+  const std::optional<XRect> field = AwaitPlace("/login.html", "top", "user");
+  ASSERT_TRUE(field.has_value());
+  ASSERT_TRUE(ClickAt(OnScreen({area.x + field->x + 5, area.y + field->y + field->height / 2})));
+  ASSERT_TRUE(display_.Keys("End"));
+  ASSERT_TRUE(display_.Keys("z"));
+  EXPECT_TRUE(AwaitReportAfter(seen, [](const Json::Value& report) {
+                return report["event"] == "input" && report["value"] == "demoz";
+              }).has_value());
+  const std::vector<Json::Value> reports = platform_.Reports();
+  int loads = 0;
+  for (size_t i = 0; i < reports.size(); ++i) {
+    if (reports[i]["event"] == "load") ++loads;
+    // Zoom would change the page's size in CSS pixels.
+    if (i >= laid_out && reports[i]["event"] == "resize") {
+      EXPECT_EQ(reports[i]["width"], std::to_string(area.width)) << "the page was zoomed";
+      EXPECT_EQ(reports[i]["height"], std::to_string(area.height)) << "the page was zoomed";
+    }
+  }
+  EXPECT_EQ(loads, 1) << "the page was loaded again";
+}
+
 // ---------------------------------------------------------------------------------------------
 // The skin's buttons.
 
