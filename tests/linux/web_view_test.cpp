@@ -1,4 +1,5 @@
-// A real WebKit view in a window: the player's browser gestures leave the page where it is.
+// A real WebKit view in a window: the player's browser gestures, and files dropped on the page,
+// leave the page where it is.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
