@@ -554,7 +554,9 @@ int GtkPlatformWindow::OnWindowState(GtkWidget*, GdkEventWindowState* event, voi
 int GtkPlatformWindow::OnKeyPress(GtkWidget*, GdkEventKey* event, void* self) {
   SignalScope scope;
   auto* window = static_cast<GtkPlatformWindow*>(self);
-  return window->events_.OnKeyDown(KeyEventFrom(event->keyval, event->state)) ? TRUE : FALSE;
+  KeyEvent key = KeyEventFrom(event->keyval, event->state);
+  key.for_web_view = FocusIsInWebView(GTK_WINDOW(window->window_));
+  return window->events_.OnKeyDown(key) ? TRUE : FALSE;
 }
 
 int GtkPlatformWindow::OnDelete(GtkWidget*, void*, void* self) {

@@ -50,7 +50,17 @@ WebKitUserScript* AddScript(WebKitUserContentManager* content, const std::string
   return script;
 }
 
+// A drag that the page itself started has the view as its source.
+bool FromOutside(GtkWidget* view, GdkDragContext* context) {
+  return gtk_drag_get_source_widget(context) != view;
+}
+
 }  // namespace
+
+bool FocusIsInWebView(GtkWindow* window) {
+  GtkWidget* focus = gtk_window_get_focus(window);
+  return focus != nullptr && gtk_widget_get_ancestor(focus, WEBKIT_TYPE_WEB_VIEW) != nullptr;
+}
 
 WebKitBrowserView::WebKitBrowserView(std::weak_ptr<ClientArea> area, const WebViewSpec& spec,
                                      WebViewEvents& events)
@@ -82,6 +92,9 @@ WebKitBrowserView::WebKitBrowserView(std::weak_ptr<ClientArea> area, const WebVi
   g_signal_connect(view_, "button-press-event", G_CALLBACK(OnButton), this);
   g_signal_connect(view_, "button-release-event", G_CALLBACK(OnButton), this);
   g_signal_connect(view_, "script-dialog", G_CALLBACK(OnScriptDialog), this);
+  g_signal_connect(view_, "drag-motion", G_CALLBACK(OnDragMotion), this);
+  g_signal_connect(view_, "drag-drop", G_CALLBACK(OnDragDrop), this);
+  g_signal_connect(view_, "drag-leave", G_CALLBACK(OnDragLeave), this);
   g_signal_connect(view_, "destroy", G_CALLBACK(OnWidgetDestroyed), this);
   pending_calls_ = g_cancellable_new();
   Place();
@@ -114,6 +127,26 @@ int WebKitBrowserView::OnButton(GtkWidget*, GdkEventButton* event, void* self) {
   const Point screen{static_cast<int32_t>(event->x_root), static_cast<int32_t>(event->y_root)};
   return static_cast<WebKitBrowserView*>(self)->events_.OnPageRightButton(
       event->type == GDK_BUTTON_PRESS, screen, (event->state & GDK_SHIFT_MASK) != 0);
+}
+
+// Our handlers run before WebKit's: a drag from outside is refused here and WebKit never hears
+// of it.
+int WebKitBrowserView::OnDragMotion(GtkWidget* view, GdkDragContext* context, int, int,
+                                    unsigned time, void*) {
+  if (!FromOutside(view, context)) return FALSE;
+  gdk_drag_status(context, static_cast<GdkDragAction>(0), time);
+  return TRUE;
+}
+
+int WebKitBrowserView::OnDragDrop(GtkWidget* view, GdkDragContext* context, int, int, unsigned time,
+                                  void*) {
+  if (!FromOutside(view, context)) return FALSE;
+  gtk_drag_finish(context, FALSE, FALSE, time);
+  return TRUE;
+}
+
+void WebKitBrowserView::OnDragLeave(GtkWidget* view, GdkDragContext* context, unsigned, void*) {
+  if (FromOutside(view, context)) g_signal_stop_emission_by_name(view, "drag-leave");
 }
 
 void WebKitBrowserView::Place() {

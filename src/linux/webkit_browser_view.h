@@ -9,7 +9,9 @@
 #include "platform/web_view.h"
 
 typedef struct _GtkWidget GtkWidget;
+typedef struct _GtkWindow GtkWindow;
 typedef struct _GdkEventButton GdkEventButton;
+typedef struct _GdkDragContext GdkDragContext;
 typedef struct _GCancellable GCancellable;
 typedef struct _WebKitUserContentManager WebKitUserContentManager;
 typedef struct _WebKitUserScript WebKitUserScript;
@@ -21,8 +23,14 @@ typedef struct _WebKitNavigationAction WebKitNavigationAction;
 
 namespace launcher::platform::linux_backend {
 
+// Whether the window's keyboard focus is in a web view (the view or a widget inside it): keys
+// then are the page's.
+bool FocusIsInWebView(GtkWindow* window);
+
 // A WebKitGTK view in a rectangle of its owner's client area. Pages show no context menu and
-// no scroll bars; silent ones show no dialogs either.
+// no scroll bars; silent ones show no dialogs either. Nothing dragged in from outside the page
+// lands on it (WebKit would open a dropped file or link in the view); drags inside the page
+// stay the page's.
 //
 // window.external comes from a user script that WebKit runs at document start in every frame
 // of the trusted host; each call comes back as a script message that must carry this view's
@@ -58,6 +66,9 @@ class WebKitBrowserView final : public WebView {
   static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction* action, void* self);
   static int OnContextMenu(WebKitWebView*, void*, void*, void*, void*);
   static int OnButton(GtkWidget*, GdkEventButton* event, void* self);
+  static int OnDragMotion(GtkWidget* view, GdkDragContext* context, int, int, unsigned time, void*);
+  static int OnDragDrop(GtkWidget* view, GdkDragContext* context, int, int, unsigned time, void*);
+  static void OnDragLeave(GtkWidget* view, GdkDragContext* context, unsigned, void*);
   static int OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, void* self);
   static void OnBridgeMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
                               void* self);

@@ -103,6 +103,8 @@ bool ClientE2eTest::Launch(const std::vector<std::string>& arguments) {
                       {"DBUS_SESSION_BUS_ADDRESS", SessionBus()},
                       {"PATH", (temp_ / "bin") + ":" + SystemPath()},
                       {"LC_ALL", "C.UTF-8"},
+                      // The toolkit's own input method, whatever else the machine has installed.
+                      {"GTK_IM_MODULE", "gtk-im-context-simple"},
                       {"LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0"},
                       {"TSAN_OPTIONS", "suppressions=" TSAN_SUPPRESSIONS ":print_suppressions=0"}},
       .directory = temp_ / "run",
@@ -181,12 +183,18 @@ bool ClientE2eTest::LoginPageShown() const {
 
 std::optional<Json::Value> ClientE2eTest::AwaitReport(
     const std::function<bool(const Json::Value&)>& matches, milliseconds limit) const {
+  return AwaitReportAfter(0, matches, limit);
+}
+
+std::optional<Json::Value> ClientE2eTest::AwaitReportAfter(
+    size_t seen, const std::function<bool(const Json::Value&)>& matches, milliseconds limit) const {
   std::optional<Json::Value> found;
   WaitFor(
       [&] {
-        for (const Json::Value& report : platform_.Reports()) {
-          if (matches(report)) {
-            found = report;
+        const std::vector<Json::Value> reports = platform_.Reports();
+        for (size_t i = seen; i < reports.size(); ++i) {
+          if (matches(reports[i])) {
+            found = reports[i];
             return true;
           }
         }

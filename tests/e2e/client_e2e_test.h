@@ -114,6 +114,11 @@ class ClientE2eTest : public ::testing::Test {
   // The first report that `matches`, waiting for it.
   std::optional<Json::Value> AwaitReport(const std::function<bool(const Json::Value&)>& matches,
                                          std::chrono::milliseconds limit = kLimit) const;
+  // The same among the reports after the first `seen` (ReportCount before the step).
+  std::optional<Json::Value> AwaitReportAfter(
+      size_t seen, const std::function<bool(const Json::Value&)>& matches,
+      std::chrono::milliseconds limit = kLimit) const;
+  size_t ReportCount() const { return platform_.Reports().size(); }
   std::optional<Json::Value> AwaitReport(const std::string& event, const std::string& page,
                                          const std::string& frame = "top") const;
 

@@ -182,6 +182,30 @@ TEST_F(GameWindowTest, GameWindowFillsTheWorkAreaAndReportsRightClicksToThePage)
                    .has_value());
 }
 
+// Keys typed into the game page reach it, Shift included; a function key stays the window's
+// (F8 makes it full screen) and never reaches the page.
+TEST_F(GameWindowTest, KeysTypedIntoTheGamePageReachItAndFunctionKeysStayTheWindows) {
+  ASSERT_TRUE(Enter()) << Err();
+  constexpr int kTitleBand = 27;  // the demo skin's title band
+  ASSERT_TRUE(ClickAt({kWorkArea.x + 100, kWorkArea.y + kTitleBand + 60}));
+  ASSERT_TRUE(display_.Keys("shift+a"));
+  ASSERT_TRUE(display_.Keys("F8"));
+  EXPECT_TRUE(FullScreenShown()) << Described(Frame());
+  ASSERT_TRUE(display_.Keys("b"));
+  // Keys arrive in order: once the page has b, it would have had F8 before it.
+  ASSERT_TRUE(AwaitReport([](const Json::Value& report) {
+                return report["event"] == "keydown" && report["page"] == "/game/play" &&
+                       report["key"] == "b";
+              }).has_value());
+  std::vector<std::string> keys;
+  for (const Json::Value& report : platform_.Reports()) {
+    if (report["event"] == "keydown" && report["page"] == "/game/play") {
+      keys.push_back(report["key"].asString() + (report["shift"] == "true" ? " shift" : ""));
+    }
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{"Shift shift", "A shift", "b"}));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Maximized and normal, by the title-bar buttons.
 

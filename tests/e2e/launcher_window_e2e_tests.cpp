@@ -192,6 +192,91 @@ TEST_F(LauncherWindowTest, FunctionKeysStopAtTheWindowAndEscapeReachesThePage) {
   EXPECT_TRUE(StillRunning());
 }
 
+// Keys typed into the login page reach it whole, Shift and Ctrl combinations included: each
+// step types after the one before, into the same page, and waits for what the page reports.
+struct TypingStep {
+  const char* what;
+  std::vector<std::string> keys;  // xdotool's names, pressed one after the other
+  std::string event;              // "input" (the field's value) or "focus"
+  std::string id;                 // of the field
+  std::string value;              // "input": what the field then holds
+};
+
+TEST_F(LauncherWindowTest, KeysTypedIntoTheLoginPageReachItWhole) {
+  ASSERT_TRUE(UseLoginControl({"", "/login.html", "top", "user", "", "focus"})) << Err();
+  const TypingStep steps[] = {
+      {"capitals and symbols over the selected text",
+       {"ctrl+a", "A", "b", "at", "9"},
+       "input",
+       "user",
+       "Ab@9"},
+      {"select all, copy, end, paste",
+       {"ctrl+a", "ctrl+c", "End", "ctrl+v"},
+       "input",
+       "user",
+       "Ab@9Ab@9"},
+      {"Backspace", {"BackSpace"}, "input", "user", "Ab@9Ab@"},
+      {"the toolkit's input method",
+       {"ctrl+shift+u", "4", "e", "2", "d", "space"},
+       "input",
+       "user",
+       "Ab@9Ab@中"},
+      {"Tab to the next field", {"Tab"}, "focus", "skey", ""},
+      {"Shift+Tab back", {"shift+Tab"}, "focus", "user", ""},
+  };
+  for (const TypingStep& step : steps) {
+    SCOPED_TRACE(step.what);
+    const size_t seen = ReportCount();
+    for (const std::string& key : step.keys) ASSERT_TRUE(display_.Keys(key));
+    EXPECT_TRUE(AwaitReportAfter(seen, [&](const Json::Value& report) {
+                  return report["event"] == step.event && report["page"] == "/login.html" &&
+                         report["id"] == step.id &&
+                         (step.event != "input" || report["value"] == step.value);
+                }).has_value());
+  }
+  EXPECT_TRUE(StillRunning());
+}
+
+// The browser's history and zoom gestures, outside a text field, leave the login page where it
+// is: the same document at the same size, the field still taking keys.
+TEST_F(LauncherWindowTest, HistoryAndZoomGesturesLeaveTheLoginPageWhereItIs) {
+  ASSERT_TRUE(UseLoginControl({"", "/login.html", "top", "user", "", "focus"})) << Err();
+  const size_t laid_out = ReportCount();  // at the html area's size
+  const XRect area = HtmlArea();
+  ASSERT_TRUE(ClickAt(OnScreen({area.x + 5, area.y + 5})));  // the page's background
+  for (const char* keys : {"BackSpace", "alt+Left", "alt+Right", "ctrl+plus", "ctrl+minus"}) {
+    ASSERT_TRUE(display_.Keys(keys));
+  }
+  ASSERT_TRUE(display_.Click(8));
+  ASSERT_TRUE(display_.Click(9));
+  ASSERT_TRUE(display_.KeyDown("ctrl"));
+  ASSERT_TRUE(display_.Click(4));
+  ASSERT_TRUE(display_.Click(5));
+  ASSERT_TRUE(display_.KeyUp("ctrl"));
+
+  // Typed into the field after the gestures: the page still there takes it.
+  const size_t seen = ReportCount();
+  const std::optional<XRect> field = AwaitPlace("/login.html", "top", "user");
+  ASSERT_TRUE(field.has_value());
+  ASSERT_TRUE(ClickAt(OnScreen({area.x + field->x + 5, area.y + field->y + field->height / 2})));
+  ASSERT_TRUE(display_.Keys("End"));
+  ASSERT_TRUE(display_.Keys("z"));
+  EXPECT_TRUE(AwaitReportAfter(seen, [](const Json::Value& report) {
+                return report["event"] == "input" && report["value"] == "demoz";
+              }).has_value());
+  const std::vector<Json::Value> reports = platform_.Reports();
+  int loads = 0;
+  for (size_t i = 0; i < reports.size(); ++i) {
+    if (reports[i]["event"] == "load") ++loads;
+    // Zoom would change the page's size in CSS pixels.
+    if (i >= laid_out && reports[i]["event"] == "resize") {
+      EXPECT_EQ(reports[i]["width"], std::to_string(area.width)) << "the page was zoomed";
+      EXPECT_EQ(reports[i]["height"], std::to_string(area.height)) << "the page was zoomed";
+    }
+  }
+  EXPECT_EQ(loads, 1) << "the page was loaded again";
+}
+
 // ---------------------------------------------------------------------------------------------
 // The skin's buttons.
 

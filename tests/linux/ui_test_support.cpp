@@ -4,6 +4,7 @@
 #include <gtk/gtk.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -233,6 +234,35 @@ int PageServer::Hits(const std::string& path) const {
     if (target.substr(0, target.find('?')) == path) ++hits;
   }
   return hits;
+}
+
+bool PageWindow::Open(platform::WindowSystem& system, const std::string& role,
+                      const std::vector<std::string>& paths) {
+  window = system.MakeWindow({.kind = platform::WindowKind::kPainted,
+                              .role = role,
+                              .title = role,
+                              .bounds = {200, 200, 600, 500}},
+                             events);
+  window->Show(platform::kSwShow);
+  window_id = AwaitWindow(role);
+  if (window_id == 0) return false;
+  view = window->CreateWebView({.bounds = {0, 0, 400, 300}}, page);
+  if (view == nullptr) return false;
+  view->SetBridge(&bridge, server.origin());
+  for (const std::string& path : paths) {
+    const size_t before = page.documents.size();
+    view->Navigate(server.Url(path));
+    if (!PumpUntil([&] { return page.documents.size() > before && page.Completed(path, true); })) {
+      return false;
+    }
+  }
+  view->Focus();
+  return Session().Focus(window_id);
+}
+
+bool PageWindow::Told(const std::string& text) const {
+  const std::vector<std::string> told = bridge.Texts();
+  return std::find(told.begin(), told.end(), text) != told.end();
 }
 
 }  // namespace launcher::testing

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -126,6 +127,25 @@ class PageServer {
   std::thread thread_;
   mutable std::mutex mutex_;
   std::vector<std::string> requests_;
+};
+
+// A painted window with one real web view over its client area, the recording bridge as the
+// trusted server's window.external: the pages a test serves, opened one after the other.
+struct PageWindow {
+  PageServer server;
+  RecordingWindow events;
+  RecordingWebView page;
+  RecordingBridge bridge;
+  std::unique_ptr<platform::Window> window;
+  std::unique_ptr<platform::WebView> view;
+  XWindowId window_id = 0;
+
+  // Shows the window, opens each of `paths` in turn until it completes, then gives the page the
+  // keyboard focus; false when something of it did not happen.
+  bool Open(platform::WindowSystem& system, const std::string& role,
+            const std::vector<std::string>& paths);
+  // Whether the page has told window.external `text` (a call's arguments joined by "|").
+  bool Told(const std::string& text) const;
 };
 
 }  // namespace launcher::testing

@@ -1,7 +1,10 @@
-// The window system's loop, timers, mailbox, message boxes and browser hand-off, on the real
-// GTK main loop under Xvfb.
+// The window system's loop, timers, mailbox, message boxes, browser hand-off and keys into a
+// page, on the real GTK main loop under Xvfb.
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <sys/stat.h>
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <memory>
@@ -10,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "linux/gtk_platform_window.h"
 #include "linux/gtk_window_system.h"
 #include "linux/ui_mailbox.h"
 #include "platform/message_box.h"
@@ -199,6 +203,83 @@ TEST_F(WindowSystemTest, MessageBoxBelongsToItsOwnerAndDefaultsAsAsked) {
     EXPECT_EQ(answer, check.answer_to_return) << std::hex << check.flags;
     EXPECT_EQ(transient_for, std::to_string(owner_id));
   }
+}
+
+// A text field that has the focus from the start; the page tells window.external each key and
+// what the field then holds.
+constexpr char kKeysPage[] = R"(<!DOCTYPE html>
+<html><body>
+<input id="field">
+<script>
+  var field = document.getElementById("field");
+  field.focus();
+  document.addEventListener("keydown", function (event) {
+    window.external.JsCallClient("keydown", event.key);
+  });
+  field.addEventListener("input", function () {
+    window.external.JsCallClient("input", field.value);
+  });
+</script>
+</body></html>)";
+
+constexpr int kF5 = platform::kVkF1 + 4;
+
+class PageKeysTest : public WindowSystemTest {
+ protected:
+  void SetUp() override {
+    WindowSystemTest::SetUp();
+    shown_.server.Serve("/keys.html", kKeysPage);
+    ASSERT_TRUE(shown_.Open(*system_, "page-keys", {"/keys.html"}));
+  }
+
+  // Types `keys` (xdotool's names) and runs the loop until the page has told `text`.
+  bool TypeUntilThePageTells(const std::string& keys, const std::string& text) {
+    return Session().Keys(keys) && PumpUntil([&] { return shown_.Told(text); });
+  }
+  std::vector<platform::KeyEvent> CoreKeys(int virtual_key) const {
+    std::vector<platform::KeyEvent> keys;
+    for (const platform::KeyEvent& key : shown_.events.keys) {
+      if (key.virtual_key == virtual_key) keys.push_back(key);
+    }
+    return keys;
+  }
+  std::string Told() const { return ::testing::PrintToString(shown_.bridge.Texts()); }
+
+  PageWindow shown_;
+};
+
+// The core sees each key first, told that it is the page's; what it lets pass reaches the page
+// whole, Shift included.
+TEST_F(PageKeysTest, KeysTypedIntoThePageGoToTheCoreFirstMarkedAsThePagesThenOnToThePage) {
+  shown_.events.key = [](const platform::KeyEvent& key) { return key.virtual_key == kF5; };
+  ASSERT_TRUE(Session().Keys("F5"));
+  ASSERT_TRUE(TypeUntilThePageTells("shift+a", "input|A")) << Told();
+
+  const std::vector<platform::KeyEvent> a = CoreKeys('A');
+  ASSERT_EQ(a.size(), 1u);
+  EXPECT_TRUE(a[0].modifiers.shift);
+  EXPECT_TRUE(a[0].for_web_view);
+  ASSERT_EQ(CoreKeys(kF5).size(), 1u);
+  EXPECT_TRUE(CoreKeys(kF5)[0].for_web_view);
+  // F5 went in before Shift+A, whose text the page has.
+  EXPECT_FALSE(shown_.Told("keydown|F5"));
+}
+
+// With the focus in no page, a key is the window's: the core hears so, and the page never gets it.
+TEST_F(PageKeysTest, KeyWithNothingFocusedInAPageIsTheWindowsAlone) {
+  auto* gtk_window = dynamic_cast<platform::linux_backend::GtkPlatformWindow*>(shown_.window.get());
+  ASSERT_NE(gtk_window, nullptr);
+  gtk_window_set_focus(gtk_window->gtk_window(), nullptr);
+  ASSERT_TRUE(Session().Keys("shift+b"));
+  ASSERT_TRUE(PumpUntil([&] { return !CoreKeys('B').empty(); }));
+  EXPECT_FALSE(CoreKeys('B')[0].for_web_view);
+  EXPECT_TRUE(CoreKeys('B')[0].modifiers.shift);
+
+  shown_.view->Focus();
+  ASSERT_TRUE(TypeUntilThePageTells("c", "input|c")) << Told();
+  EXPECT_TRUE(CoreKeys('C')[0].for_web_view);
+  // Shift+B came before C, which the page has.
+  EXPECT_FALSE(shown_.Told("keydown|B"));
 }
 
 class OpenInBrowserTest : public WindowSystemTest {
