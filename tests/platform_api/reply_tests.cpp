@@ -150,6 +150,8 @@ TEST_F(ReplyTest, ABodyLongerThanTheLimitIsRefused) {
     fake.http.set_piece_bytes(piece_bytes);
     EXPECT_EQ(Ask(Query::kUserName, 200, padded), "a");
     EXPECT_FALSE(Ask(Query::kUserName, 200, padded + " "));
+    // Refused by the transfer, before a reader could see it.
+    EXPECT_EQ(client.LastFailure(), "reply longer than 1048576 bytes");
   }
 }
 
