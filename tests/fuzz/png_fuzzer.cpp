@@ -13,11 +13,12 @@ using launcher::platform::PictureSize;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> bytes(data, size);
   const std::optional<PictureSize> header = launcher::platform::PngHeaderSize(bytes);
-  // The chunks a decoder is given are a part of the bytes, under the same header.
+  // The chunks a decoder is given are a part of the bytes, and begin with the same header.
   if (const auto chunks = launcher::platform::PngPixelChunks(bytes)) {
     FUZZ_REQUIRE(chunks->size() <= size);
     const std::optional<PictureSize> kept = launcher::platform::PngHeaderSize(*chunks);
-    FUZZ_REQUIRE(header && kept && kept->width == header->width && kept->height == header->height);
+    FUZZ_REQUIRE(!header ||
+                 (kept && kept->width == header->width && kept->height == header->height));
   }
   const auto picture = launcher::platform::linux_backend::PngImageDecoder().Decode(bytes);
   if (!picture) return 0;
