@@ -12,8 +12,7 @@ bool Ed25519CodeSigning::VerifyUpdate(const std::string& file,
   // Mapped rather than read: Ed25519 signs the message in one piece.
   const auto mapped = files_.MapReadOnly(file, nullptr);
   if (!mapped) return false;
-  if (!ed25519::Verify(source.public_key, mapped->Bytes(), *signature)) return false;
-  return !source.accept_contents || source.accept_contents(file);
+  return ed25519::Verify(source.public_key, mapped->Bytes(), *signature);
 }
 
 }  // namespace launcher::platform::linux_backend

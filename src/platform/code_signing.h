@@ -16,17 +16,17 @@ struct UpdateSignatureSource {
   std::string public_key;
   // Downloads the companion published at the executable's address followed by the suffix.
   std::function<std::optional<std::vector<uint8_t>>(std::string_view suffix)> fetch_companion;
-  // Judges what the file says of itself (is it a newer release?). A signature vouches for the
-  // publisher only, so an older release of the same publisher verifies as well; a backend
-  // asks this once the signature holds, and refuses the file when the answer is no.
-  std::function<bool(const std::string& file)> accept_contents;
 };
 
 class CodeSigning {
  public:
   virtual ~CodeSigning() = default;
-  // True only when the file is signed by the same publisher as the running client.
+  // True only when the file is signed by the same publisher as the running client. That vouches
+  // for the publisher alone: an older release verifies as well, so the caller judges the version.
   virtual bool VerifyUpdate(const std::string& file, const UpdateSignatureSource& source) = 0;
+  // The caller refuses the file that verified last: a backend that keeps it open lets it go, so
+  // that it can be removed.
+  virtual void Release() {}
 };
 
 }  // namespace launcher::platform

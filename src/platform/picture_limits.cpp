@@ -8,7 +8,10 @@ namespace launcher::platform {
 namespace {
 
 constexpr std::array<uint8_t, 8> kPngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-// The signature, then the first chunk's length and its type, which must be IHDR.
+// The signature, then the first chunk's length, which must be a header's 13 bytes, and its
+// type, which must be IHDR.
+constexpr size_t kHeaderLengthOffset = 8;
+constexpr uint32_t kHeaderLength = 13;
 constexpr size_t kHeaderTypeOffset = 12;
 constexpr size_t kWidthOffset = 16;
 
@@ -40,7 +43,10 @@ bool HasPngSignature(std::span<const uint8_t> bytes) {
 
 std::optional<PictureSize> PngHeaderSize(std::span<const uint8_t> bytes) {
   static constexpr std::array<uint8_t, 4> kHeaderType = {'I', 'H', 'D', 'R'};
+  // A header of another length is no header: its "size" would be bytes of whatever follows,
+  // which a decoder given the chunks alone would read otherwise.
   if (!HasPngSignature(bytes) || bytes.size() < kWidthOffset + 8 ||
+      BigEndian32(&bytes[kHeaderLengthOffset]) != kHeaderLength ||
       !std::equal(kHeaderType.begin(), kHeaderType.end(), bytes.begin() + kHeaderTypeOffset)) {
     return std::nullopt;
   }

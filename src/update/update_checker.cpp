@@ -123,9 +123,13 @@ struct UpdateChecker::Run {
     if (!fetcher.Fetch()) return false;
     const platform::UpdateSignatureSource source{
         checker.update_public_key_,
-        [this, &url](std::string_view suffix) { return FetchCompanion(url, suffix); },
-        [this](const std::string& file) { return DeclaresNewerVersion(file); }};
-    if (services.signing.VerifyUpdate(target, source)) return true;
+        [this, &url](std::string_view suffix) { return FetchCompanion(url, suffix); }};
+    // A signature vouches for the publisher only, so an older release of the same publisher
+    // verifies as well: the version is judged here, once for every signer.
+    if (services.signing.VerifyUpdate(target, source)) {
+      if (DeclaresNewerVersion(target)) return true;
+      services.signing.Release();
+    }
     services.files.Remove(target);
     return false;
   }
@@ -199,11 +203,15 @@ void UpdateChecker::Install(UpdateCheckReport& report) const {
   if (StartReplacement(services_, report.download)) {
     report.replacement_started = true;
   } else {
-    // Nothing will move the download: it would only pile up, one more at every start.
-    services_.files.Remove(report.download);
-    report.download.clear();
+    Discard(report);
     report.result = UPD_SCRIPT_CREATE_FAILED;
   }
+}
+
+void UpdateChecker::Discard(UpdateCheckReport& report) const {
+  services_.signing.Release();
+  services_.files.Remove(report.download);
+  report.download.clear();
 }
 
 }  // namespace launcher

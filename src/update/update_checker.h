@@ -46,6 +46,9 @@ class UpdateChecker {
   // The swap of the report's verified download: writes the platform's script into the
   // working directory and starts it (replacement_started), or gives UPD_SCRIPT_CREATE_FAILED.
   void Install(UpdateCheckReport& report) const;
+  // The report's verified download will not be installed: nothing would ever move it, and it
+  // would pile up, one more at every start. The signer lets go of it and it is removed.
+  void Discard(UpdateCheckReport& report) const;
 
   const std::string& version_path() const { return m_versionPath; }
   const std::string& exe_path() const { return m_exePath; }

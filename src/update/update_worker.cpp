@@ -39,7 +39,7 @@ void UpdateWorker::ApplyResult(const platform::Services& services, const UpdateC
   // Every other result changes nothing in the windows.
   if (report.download.empty()) return;
   if (!may_install) {
-    services.files.Remove(report.download);
+    checker.Discard(report);
     return;
   }
   checker.Install(report);

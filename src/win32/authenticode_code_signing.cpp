@@ -109,8 +109,7 @@ bool ProgramNotOlder(const std::wstring& running, const std::wstring& update) {
 
 }  // namespace
 
-bool AuthenticodeCodeSigning::VerifyUpdate(const std::string& file,
-                                           const UpdateSignatureSource& source) {
+bool AuthenticodeCodeSigning::VerifyUpdate(const std::string& file, const UpdateSignatureSource&) {
   verified_file_.reset();
   const std::optional<std::wstring> running = Widen(files_.ExecutablePath());
   const std::optional<std::wstring> update = Widen(file);
@@ -123,7 +122,6 @@ bool AuthenticodeCodeSigning::VerifyUpdate(const std::string& file,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (handle == nullptr || VerifiedSigner(*update, handle.get()) != publisher) return false;
   if (!ProgramNotOlder(*running, *update)) return false;
-  if (source.accept_contents && !source.accept_contents(file)) return false;
   verified_file_ = std::move(handle);
   return true;
 }

@@ -237,6 +237,42 @@ TEST_F(GameDialogTest, TheShownPageFollowsTheLayout) {
   });
 }
 
+// GTK tells the window of every change of its bounds afterwards, the core's own SetBounds
+// included, while the core has already laid itself out: the second call changes nothing.
+TEST_F(GameDialogTest, TheWindowSystemsReportOfTheCoresOwnBoundsChangesNothing) {
+  struct Step {
+    const char* name;
+    int button;
+    Rect window;
+    Rect page;
+    bool laid_out_again;  // full screen has no layout of its own
+  };
+  const Step steps[] = {
+      {"restore", kRestoreButton, {140, 92, 1140, 732}, {3, 27, 997, 635}, true},
+      {"full screen", kFullScreenButton, {0, 0, 1280, 800}, {0, 0, 1280, 800}, false},
+      {"back from full screen", kFullScreenButton, {140, 92, 1140, 732}, {3, 27, 997, 635}, true},
+      {"maximize", kMaximizeButton, kWorkArea, {0, 27, 1280, 776}, true},
+  };
+  Install();
+  Run([&](CGameDialog& dialog, FakeWindow& window) {
+    FakeWebView& page = LoadedPage(window);
+    windows_.RunPosted();
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.name);
+      dialog.OnCommand(kGameButtonIdBase + step.button);
+      const bool maximized = dialog.GetPlacement().IsMaximized();
+      const int layouts = window.invalidate_all_count();
+
+      windows_.RunPosted();
+
+      EXPECT_EQ(window.invalidate_all_count() > layouts, step.laid_out_again);
+      EXPECT_EQ(window.Bounds(), step.window);
+      EXPECT_EQ(page.bounds(), step.page);
+      EXPECT_EQ(dialog.GetPlacement().IsMaximized(), maximized);
+    }
+  });
+}
+
 // What asks for a layout or a state while the game is in full screen: the page's calls, and
 // the actions a function key may be bound to.
 struct FullScreenInterruption {
@@ -559,26 +595,40 @@ TEST_F(GameDialogTest, DoubleClickOnTheTitleBandSwitchesStatesButNotOnAButton) {
   });
 }
 
+// The normal window is 1000 x 640 in the middle of the work area, at (140, 92); its frame
+// pieces are 6 wide at the top corners, 3 at the sides and 4 x 5 at the bottom corners.
 TEST_F(GameDialogTest, ThePressOnTheFrameMovesOrSizesTheNormalWindow) {
   Install();
   Run([&](CGameDialog& dialog, FakeWindow& window) {
     dialog.RestoreNormal();
-    const auto press = [&](Point screen) {
-      window.events().OnMouse({.action = platform::MouseAction::kDown,
-                               .button = platform::MouseButton::kLeft,
-                               .client = {},
-                               .screen = screen,
-                               .modifiers = {}});
-    };
-    press({600, 110});   // title band
-    press({141, 400});   // left edge
-    press({1139, 743});  // bottom-right corner
+    ASSERT_EQ(window.Bounds(), (Rect{140, 92, 1140, 732}));
+    for (const Point client : {Point{460, 18}, Point{1, 308}, Point{999, 639}}) {
+      window.Mouse(platform::MouseAction::kDown, platform::MouseButton::kLeft, client);
+    }
     EXPECT_EQ(
         window.move_or_resize_codes(),
         (std::vector<int>{platform::kHtCaption, platform::kHtLeft, platform::kHtBottomRight}));
     Rect narrow{140, 92, 500, 300};
     window.events().OnSizing(narrow);
     EXPECT_EQ(narrow, (Rect{140, 92, 1140, 732}));
+  });
+}
+
+// The title-bar buttons lie on the title band: the hit test must give them to the client area,
+// or a press on one would move the window instead. The minimize button of the normal window
+// sits 84 + 3 pixels left of its right edge, 28 x 26 at the top.
+TEST_F(GameDialogTest, TheHitTestKeepsTitleBarButtonsClickable) {
+  Install();
+  Run([&](CGameDialog& dialog, FakeWindow& window) {
+    dialog.RestoreNormal();
+    const Point minimize{1000 - 87 + 14, 13};
+    window.Mouse(platform::MouseAction::kDown, platform::MouseButton::kLeft, minimize);
+    window.Mouse(platform::MouseAction::kUp, platform::MouseButton::kLeft, minimize);
+    EXPECT_EQ(window.shows().back(), platform::kSwMinimize);
+    EXPECT_TRUE(window.move_or_resize_codes().empty());
+
+    window.Mouse(platform::MouseAction::kDown, platform::MouseButton::kLeft, {460, 13});
+    EXPECT_EQ(window.move_or_resize_codes(), std::vector<int>{platform::kHtCaption});
   });
 }
 
@@ -592,7 +642,16 @@ TEST_F(GameDialogTest, TheGmButtonBlinksByAlternatingItsRestingFace) {
     EXPECT_EQ(timer.interval_ms, 500u);
     Bitmap sheet;
     ASSERT_TRUE(config_.LoadImage("config/style.png", sheet));
-    const GamePicEntry& cell = config_.GetGamePics()[17];
+    // The GM button's cell: 64 x 22 at (286, 0) of the sheet, its frames 22 + 3 pixels apart.
+    const auto face = [&](int frame) {
+      std::vector<uint32_t> pixels;
+      for (int y = frame * 25; y < frame * 25 + 22; ++y) {
+        const auto row = sheet.pixels.begin() + y * sheet.width + 286;
+        pixels.insert(pixels.end(), row, row + 64);
+      }
+      return pixels;
+    };
+    ASSERT_NE(face(0), face(2));
     // Each tick swaps which face rests: the mouse-over face first, then the normal one.
     for (int frame : {2, 0, 2}) {
       windows_.FireTimer(timer_id);
@@ -600,7 +659,7 @@ TEST_F(GameDialogTest, TheGmButtonBlinksByAlternatingItsRestingFace) {
       platform::fake::RecordingPainter painter;
       button.DrawItem(painter);
       ASSERT_EQ(painter.blits.size(), 1u);
-      EXPECT_EQ(painter.blits[0].bitmap->pixels, CropFrame(sheet, cell, frame).pixels) << frame;
+      EXPECT_EQ(painter.blits[0].bitmap->pixels, face(frame)) << frame;
     }
     dialog.StopGmBlink();
     EXPECT_TRUE(windows_.timers().empty());
@@ -965,8 +1024,9 @@ TEST_F(GameDialogTest, TheCheckBoxFollowsItsButtonAndTogglesWithoutEffect) {
     EXPECT_EQ(check_box->bounds(), (Rect{1280 - 480 - 20, 6, 1280 - 480 - 6, 20}));
     dialog.OnCommand(kGameButtonIdBase + kRestoreButton);
     // Normal, 1000 wide, the right frame edge (3) excluded.
-    EXPECT_EQ(check_box->bounds(), (Rect{1000 - 3 - 480 - 20, 6, 1000 - 3 - 480 - 6, 20}));
-    EXPECT_EQ(check_box->bounds(), *dialog.GetCheckBoxRect());
+    const Rect normal{1000 - 3 - 480 - 20, 6, 1000 - 3 - 480 - 6, 20};
+    EXPECT_EQ(check_box->bounds(), normal);
+    EXPECT_EQ(dialog.GetCheckBoxRect(), normal);
     dialog.EnterFullScreen();
     EXPECT_FALSE(check_box->IsVisible());
     dialog.LeaveFullScreen();

@@ -45,7 +45,13 @@ class LauncherAppWindowTest : public ::testing::Test {
     client_.InstallPackage({{"config/cg.txt", TextBytes(kConfig)},
                             {"config/main1.png", testing::SolidPng(120, 120, 0x336699FF)}});
     fake.http.Respond("http://update.test:80/update/version.txt", 200, "2.0\n");
-    fake.http.Respond("http://update.test:80/update/Launcher", 200, "new executable");
+    PublishRelease("2.0");
+  }
+
+  // The update server's executable, a packed client that declares `version` itself.
+  void PublishRelease(std::string_view version) {
+    client_.fake().http.Respond("http://update.test:80/update/Launcher", 200,
+                                testing::PackedClientOfVersion(version));
   }
 
   // Runs the application; `play` is the player at the launcher window.
@@ -77,11 +83,22 @@ TEST_F(LauncherAppWindowTest, ReportWhileTheLauncherIsOpenSwapsOnTheUserInterfac
   EXPECT_EQ(client_.fake().processes.exits(), std::vector<int>{0});
 }
 
+// The version file announces 2.0, but the signed release behind it is older than the client.
+TEST_F(LauncherAppWindowTest, AnOlderReleaseIsRefusedAndTheLauncherCarriesOn) {
+  PublishRelease("0.9");
+  Run([&](FakeWindow&) { ASSERT_TRUE(WaitForTheReport(windows_)); });
+
+  EXPECT_TRUE(client_.fake().processes.starts().empty());
+  EXPECT_TRUE(client_.fake().processes.exits().empty());
+  EXPECT_EQ(client_.fake().files.Paths(), std::vector<std::string>{kExecutable});
+  EXPECT_EQ(client_.fake().signing.checks().size(), 1u);
+}
+
 TEST_F(LauncherAppWindowTest, ReportAfterTheHandOverToTheGameInstallsNothing) {
   Run([&](FakeWindow& launcher) {
     if (launcher.spec().role != "launcher") return;  // the game window that follows
     ASSERT_EQ(launcher.web_views().size(), 1u);
-    EXPECT_TRUE(launcher.web_views()[0]->FireBeforeNavigate(kGameAddress, false));
+    EXPECT_TRUE(launcher.web_views()[0]->FireBeforeNavigate(kGameAddress));
     ASSERT_TRUE(WaitForTheReport(windows_));
   });
 

@@ -354,6 +354,8 @@ INSTANTIATE_TEST_SUITE_P(
     LauncherWindow, GameEntryTest,
     ::testing::Values(
         EntryCase{"MainFrame", "gameheader=/game/enter\n", {{kGame, true}}, {true}, kGame},
+        // A frame's navigation, as the WebBrowser control reports it; WebKitGTK reports it as
+        // the main frame's, the case above.
         EntryCase{"Iframe", "gameheader=/game/enter\n", {{kGame, false}}, {true}, kGame},
         EntryCase{"OtherAddressProceeds",
                   "gameheader=/game/enter\n",

@@ -129,18 +129,11 @@ class Ed25519CodeSigningTest : public ::testing::Test {
     signature.assign(signed_bytes->begin(), signed_bytes->end());
   }
 
-  // A source that offers the key, serves `companion` for ".sig" and accepts the contents or
-  // not; the contents are judged only once the signature holds.
-  UpdateSignatureSource Source(std::string key, std::optional<std::vector<uint8_t>> companion,
-                               bool contents_accepted = true) {
-    return {std::move(key),
-            [this, companion](std::string_view suffix) {
+  // A source that offers the key and serves `companion` for ".sig".
+  UpdateSignatureSource Source(std::string key, std::optional<std::vector<uint8_t>> companion) {
+    return {std::move(key), [this, companion](std::string_view suffix) {
               requested.emplace_back(suffix);
               return companion;
-            },
-            [this, contents_accepted](const std::string& file) {
-              judged.push_back(file);
-              return contents_accepted;
             }};
   }
 
@@ -148,7 +141,6 @@ class Ed25519CodeSigningTest : public ::testing::Test {
   ed25519::KeyPair pair;
   std::vector<uint8_t> signature;
   std::vector<std::string> requested;
-  std::vector<std::string> judged;
   PosixFileSystem files;
   Ed25519CodeSigning signing{files};
 };
@@ -156,13 +148,6 @@ class Ed25519CodeSigningTest : public ::testing::Test {
 TEST_F(Ed25519CodeSigningTest, TrustsADownloadWhoseSignatureVerifies) {
   EXPECT_TRUE(signing.VerifyUpdate(dir / "download", Source(pair.public_base64, signature)));
   EXPECT_EQ(requested, std::vector<std::string>{".sig"});
-  EXPECT_EQ(judged, std::vector<std::string>{dir / "download"});
-}
-
-TEST_F(Ed25519CodeSigningTest, RefusesASignedDownloadWhoseContentsAreRefused) {
-  EXPECT_FALSE(
-      signing.VerifyUpdate(dir / "download", Source(pair.public_base64, signature, false)));
-  EXPECT_EQ(judged, std::vector<std::string>{dir / "download"});
 }
 
 TEST_F(Ed25519CodeSigningTest, RefusesEverythingElse) {
@@ -185,13 +170,12 @@ TEST_F(Ed25519CodeSigningTest, RefusesEverythingElse) {
   for (const Case& check : cases) {
     EXPECT_FALSE(signing.VerifyUpdate(check.file, check.source)) << check.name;
   }
-  EXPECT_TRUE(judged.empty());
 }
 
 TEST_F(Ed25519CodeSigningTest, WithoutAKeyNothingIsFetchedOrTrusted) {
   EXPECT_FALSE(signing.VerifyUpdate(dir / "download", Source("", signature)));
   EXPECT_TRUE(requested.empty());
-  EXPECT_FALSE(signing.VerifyUpdate(dir / "download", {pair.public_base64, nullptr, nullptr}));
+  EXPECT_FALSE(signing.VerifyUpdate(dir / "download", {pair.public_base64, nullptr}));
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ class StringSink : public HttpBodySink {
 TEST(FakeHttpClient, AnswersFromItsScriptAndRecordsEveryRequest) {
   FakeHttpClient http;
   http.Respond("http://a/ok", 200, "body");
+  http.Respond("http://a/long", 200, "a body in pieces");
   http.Respond("http://a/empty", 404, "");
   http.FailTransport("http://a/down");
   http.BreakAfter("http://a/cut", 200, "par");
@@ -36,6 +37,9 @@ TEST(FakeHttpClient, AnswersFromItsScriptAndRecordsEveryRequest) {
     const char* calls;
   } cases[] = {
       {"http://a/ok", HttpResult::Outcome::kCompleted, 200, "begin 200;write body;"},
+      // In pieces, as a real transfer writes them.
+      {"http://a/long", HttpResult::Outcome::kCompleted, 200,
+       "begin 200;write a body ;write in piec;write es;"},
       {"http://a/empty", HttpResult::Outcome::kCompleted, 404, "begin 404;"},
       {"http://a/down", HttpResult::Outcome::kTransportError, 0, ""},
       {"http://a/cut", HttpResult::Outcome::kTransportError, 200, "begin 200;write par;"},
@@ -55,10 +59,15 @@ TEST(FakeHttpClient, AnswersFromItsScriptAndRecordsEveryRequest) {
   EXPECT_EQ(refusing.calls, "begin 200;");
 
   const auto requests = http.requests();
-  ASSERT_EQ(requests.size(), 6u);
-  EXPECT_EQ(requests[4].url, "http://a/unscripted");
-  EXPECT_TRUE(requests[4].reload);
-  EXPECT_FALSE(requests[5].reload);
+  ASSERT_EQ(requests.size(), 7u);
+  EXPECT_EQ(requests[5].url, "http://a/unscripted");
+  EXPECT_TRUE(requests[5].reload);
+  EXPECT_FALSE(requests[6].reload);
+
+  http.set_piece_bytes(0);
+  StringSink whole;
+  http.Get({"http://a/long", false}, whole);
+  EXPECT_EQ(whole.calls, "begin 200;write a body in pieces;");
 }
 
 TEST(FakeFileSystem, KeepsFilesInMemoryWithScriptedFailures) {

@@ -39,6 +39,12 @@ TEST(PictureLimits, ReadsTheSizeFromAWholeHeaderOnly) {
   std::vector<uint8_t> not_header = png;
   not_header[12] = 'i';  // the first chunk must be IHDR
   EXPECT_FALSE(PngHeaderSize(not_header));
+  // ... of 13 bytes: an empty one would take its size from the bytes behind it.
+  for (const uint8_t length : {0, 12, 14}) {
+    std::vector<uint8_t> other_length = png;
+    other_length[11] = length;
+    EXPECT_FALSE(PngHeaderSize(other_length)) << int{length};
+  }
   EXPECT_FALSE(PngHeaderSize(std::vector<uint8_t>{'G', 'I', 'F', '8', '9', 'a'}));
 }
 

@@ -143,8 +143,16 @@ TEST_F(ReplyTest, TransportFailuresGiveNoResult) {
 TEST_F(ReplyTest, ABodyLongerThanTheLimitIsRefused) {
   const std::string name = R"({"errno":"0","data":{"user_name":"a"}})";
   const std::string padded = name + std::string(kMaxReplyBytes - name.size(), ' ');
-  EXPECT_EQ(Ask(Query::kUserName, 200, padded), "a");
-  EXPECT_FALSE(Ask(Query::kUserName, 200, padded + " "));
+  // The limit holds for the whole body, however the transfer cuts it: in one piece and in
+  // WinInet's pieces of 1,023 bytes.
+  for (const size_t piece_bytes : {size_t{0}, size_t{1023}}) {
+    SCOPED_TRACE(piece_bytes);
+    fake.http.set_piece_bytes(piece_bytes);
+    EXPECT_EQ(Ask(Query::kUserName, 200, padded), "a");
+    EXPECT_FALSE(Ask(Query::kUserName, 200, padded + " "));
+    // Refused by the transfer, before a reader could see it.
+    EXPECT_EQ(client.LastFailure(), "reply longer than 1048576 bytes");
+  }
 }
 
 TEST_F(ReplyTest, RequestsAreOrdinaryGetsThatTheCacheMayAnswer) {

@@ -1,5 +1,7 @@
 #include "support/packed_client.h"
 
+#include <string>
+
 #include "support/executable_fixture.h"
 
 namespace launcher::testing {
@@ -18,6 +20,11 @@ std::vector<uint8_t> ExecutableWith(std::span<const uint8_t> appended) {
 
 std::vector<uint8_t> PackedClient(const std::vector<ZipSource>& entries) {
   return ExecutableWith(MakeZip(entries));
+}
+
+std::vector<uint8_t> PackedClientOfVersion(std::string_view version) {
+  return PackedClient(
+      {{"config/cg.txt", TextBytes("[global]\nversion=" + std::string(version) + "\n")}});
 }
 
 }  // namespace launcher::testing

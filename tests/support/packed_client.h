@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "support/archive_fixture.h"
@@ -17,5 +18,8 @@ std::vector<uint8_t> ExecutableWith(std::span<const uint8_t> appended);
 
 // The stub with the archive of `entries` appended: a packed client.
 std::vector<uint8_t> PackedClient(const std::vector<ZipSource>& entries);
+
+// A packed client whose configuration declares `version`, as a release published for update.
+std::vector<uint8_t> PackedClientOfVersion(std::string_view version);
 
 }  // namespace launcher::testing

@@ -31,26 +31,29 @@ TEST(HttpFileFetcherTest, StoresTheWholeBodyOnlyForASuccessStatus) {
       {"broken transfer", 200, "01234", true, false},
       {"body over the cap", 200, "0123456789A", false, false},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    platform::fake::FakePlatform fake;
-    if (c.breaks) {
-      fake.http.BreakAfter(kUrl, c.status, c.body);
-    } else {
-      fake.http.Respond(kUrl, c.status, c.body);
-    }
-    HttpFileFetcher fetcher(fake.services(), kUrl, kTarget, 10);
+  // The cap holds for the whole body, however the transfer cuts it: in one piece and in many.
+  for (const size_t piece_bytes : {size_t{0}, size_t{3}})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(piece_bytes));
+      platform::fake::FakePlatform fake;
+      fake.http.set_piece_bytes(piece_bytes);
+      if (c.breaks) {
+        fake.http.BreakAfter(kUrl, c.status, c.body);
+      } else {
+        fake.http.Respond(kUrl, c.status, c.body);
+      }
+      HttpFileFetcher fetcher(fake.services(), kUrl, kTarget, 10);
 
-    EXPECT_EQ(fetcher.Fetch(), c.stored);
+      EXPECT_EQ(fetcher.Fetch(), c.stored);
 
-    ASSERT_EQ(fake.http.requests().size(), 1u);
-    EXPECT_TRUE(fake.http.requests()[0].reload);
-    if (c.stored) {
-      EXPECT_EQ(fake.files.FileText(kTarget), c.body);
-    } else {
-      EXPECT_TRUE(fake.files.Paths().empty());
+      ASSERT_EQ(fake.http.requests().size(), 1u);
+      EXPECT_TRUE(fake.http.requests()[0].reload);
+      if (c.stored) {
+        EXPECT_EQ(fake.files.FileText(kTarget), c.body);
+      } else {
+        EXPECT_TRUE(fake.files.Paths().empty());
+      }
     }
-  }
 }
 
 TEST(HttpFileFetcherTest, FailsWithoutAFileWhenTheTargetCannotBeMadeOrWritten) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "support/fake/fake_platform.h"
+#include "support/packed_client.h"
 
 namespace launcher {
 namespace {
@@ -36,10 +37,12 @@ struct UpdateWorld {
   }
 
   void PublishVersion(const std::string& body) { fake.http.Respond(kVersionUrl, 200, body); }
-  void PublishNewerExecutable() {
+  // The version file announces 2.0; the release behind it declares `packaged` itself.
+  void PublishExecutable(std::string_view packaged) {
     PublishVersion("2.0\n");
-    fake.http.Respond(kExeUrl, 200, "new executable");
+    fake.http.Respond(kExeUrl, 200, testing::PackedClientOfVersion(packaged));
   }
+  void PublishNewerExecutable() { PublishExecutable("2.0"); }
 
   FakePlatform fake;
 };
@@ -94,6 +97,27 @@ TEST_F(UpdateCheckerTest, EachOutcomeGivesItsCodeAndLeavesOnlyWhatItShould) {
        },
        UPD_EXE_FETCH_FAILED,
        {}},
+      // The version file is not signed, and a signature vouches for the publisher only: an
+      // older signed release announced as 2.0 is refused by what its own package says.
+      {"signed release older than the running client",
+       [](auto& t) { t.PublishExecutable("0.9"); },
+       UPD_EXE_FETCH_FAILED,
+       {}},
+      {"signed release of the running client's version",
+       [](auto& t) { t.PublishExecutable("1.0"); },
+       UPD_EXE_FETCH_FAILED,
+       {}},
+      {"signed release without a version",
+       [](auto& t) { t.PublishExecutable(""); },
+       UPD_EXE_FETCH_FAILED,
+       {}},
+      {"signed file that is no packed client",
+       [](auto& t) {
+         t.PublishVersion("2.0");
+         t.fake.http.Respond(kExeUrl, 200, "not a client");
+       },
+       UPD_EXE_FETCH_FAILED,
+       {}},
       // Someone else's file under the download's name is neither written nor removed.
       {"download's name taken",
        [](auto& t) {
@@ -134,6 +158,8 @@ TEST_F(UpdateCheckerTest, EachOutcomeGivesItsCodeAndLeavesOnlyWhatItShould) {
     EXPECT_EQ(report.result, scenario.code);
     EXPECT_FALSE(report.replacement_started);
     EXPECT_EQ(world.fake.files.Paths(), scenario.files_left);
+    // A verified download that is refused is let go, so that it can be removed.
+    EXPECT_EQ(world.fake.signing.held(), "");
     EXPECT_TRUE(world.fake.processes.starts().empty());
     EXPECT_TRUE(world.fake.processes.exits().empty());
   }
@@ -154,7 +180,7 @@ TEST_F(UpdateCheckerTest, NewerVersionIsDownloadedVerifiedAndSwappedByTheScript)
   EXPECT_EQ(started.command.arguments, std::vector<std::string>{kScript});
   EXPECT_TRUE(started.options.hidden);
   EXPECT_TRUE(started.options.idle_priority);
-  EXPECT_EQ(fake.files.FileText(kDownload), "new executable");
+  EXPECT_EQ(fake.files.File(kDownload), testing::PackedClientOfVersion("2.0"));
   EXPECT_EQ(fake.files.FileText(kScript),
             "replace /opt/game/Launcher\nwith " + std::string(kDownload) + "\n");
   EXPECT_EQ(fake.files.Paths(), (std::vector<std::string>{kDownload, kScript}));
@@ -164,6 +190,8 @@ TEST_F(UpdateCheckerTest, NewerVersionIsDownloadedVerifiedAndSwappedByTheScript)
   EXPECT_EQ(check.file, kDownload);
   EXPECT_EQ(check.public_key, "PUBLIC-KEY");
   EXPECT_TRUE(check.offered_companion);
+  // Held until the script has moved it.
+  EXPECT_EQ(fake.signing.held(), kDownload);
 
   ASSERT_EQ(fake.http.requests().size(), 2u);
   for (const platform::HttpRequest& request : fake.http.requests()) EXPECT_TRUE(request.reload);

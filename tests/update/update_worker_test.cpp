@@ -8,6 +8,7 @@
 
 #include "support/fake/fake_platform.h"
 #include "support/fake/fake_window_system.h"
+#include "support/packed_client.h"
 
 namespace launcher {
 namespace {
@@ -34,7 +35,7 @@ class UpdateWorkerTest : public ::testing::Test {
 
   void PublishNewerExecutable() {
     fake_.http.Respond(kVersionUrl, 200, "2.0\n");
-    fake_.http.Respond(kExeUrl, 200, "new executable");
+    fake_.http.Respond(kExeUrl, 200, testing::PackedClientOfVersion("2.0"));
   }
 
   // One check run to its end on the worker's thread; its report waits in the mailbox.
@@ -83,6 +84,7 @@ TEST_F(UpdateWorkerTest, OnceTheLauncherHasClosedNothingIsInstalledAndTheDownloa
   ui_.RunPosted();
 
   EXPECT_TRUE(fake_.files.Paths().empty());
+  EXPECT_EQ(fake_.signing.held(), "");
   EXPECT_TRUE(fake_.processes.starts().empty());
   EXPECT_TRUE(fake_.processes.exits().empty());
 }
@@ -103,11 +105,13 @@ TEST_F(UpdateWorkerTest, ResultsWithoutADownloadChangeNothing) {
     const char* name;
     const char* version_file;  // null: the server answers 404
     bool signature_verifies;
+    const char* packaged = "2.0";  // the version the release declares itself
   };
   const Case cases[] = {
       {"up to date", "1.0", true},
       {"version file missing", nullptr, true},
       {"signature refused", "2.0", false},
+      {"signed release older than the running client", "2.0", true, "0.9"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -116,7 +120,7 @@ TEST_F(UpdateWorkerTest, ResultsWithoutADownloadChangeNothing) {
     fake.files.set_executable_path("/opt/game/Launcher");
     fake.http.Respond(kVersionUrl, c.version_file ? 200 : 404,
                       c.version_file ? c.version_file : "");
-    fake.http.Respond(kExeUrl, 200, "new executable");
+    fake.http.Respond(kExeUrl, 200, testing::PackedClientOfVersion(c.packaged));
     fake.signing.set_verdict(c.signature_verifies);
     FakeWindowSystem ui;
     {

@@ -513,9 +513,12 @@ TEST_F(Win32Windows, CursorFollowsTheHitCodeAndTheCoresChoice) {
     int hit;
     const wchar_t* cursor;
   };
-  const Case cases[] = {{kHtLeft, IDC_SIZEWE},      {kHtBottom, IDC_SIZENS},
-                        {kHtTopLeft, IDC_SIZENWSE}, {kHtBottomLeft, IDC_SIZENESW},
-                        {kHtCaption, IDC_ARROW},    {kHtClient, IDC_HAND}};
+  // Every edge and corner of the frame, then the caption and the core's own choice inside.
+  const Case cases[] = {{kHtLeft, IDC_SIZEWE},       {kHtRight, IDC_SIZEWE},
+                        {kHtTop, IDC_SIZENS},        {kHtBottom, IDC_SIZENS},
+                        {kHtTopLeft, IDC_SIZENWSE},  {kHtBottomRight, IDC_SIZENWSE},
+                        {kHtTopRight, IDC_SIZENESW}, {kHtBottomLeft, IDC_SIZENESW},
+                        {kHtCaption, IDC_ARROW},     {kHtClient, IDC_HAND}};
   for (const Case& test : cases) {
     SCOPED_TRACE(test.hit);
     EXPECT_EQ(SendMessageW(window->hwnd(), WM_SETCURSOR, reinterpret_cast<WPARAM>(window->hwnd()),

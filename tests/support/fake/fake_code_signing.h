@@ -8,7 +8,7 @@
 
 namespace launcher::platform::fake {
 
-// Gives a scripted verdict and records what it was asked to check.
+// Gives a scripted verdict, records what it was asked to check and holds what it passed.
 class FakeCodeSigning : public CodeSigning {
  public:
   struct Check {
@@ -19,14 +19,18 @@ class FakeCodeSigning : public CodeSigning {
   };
 
   bool VerifyUpdate(const std::string& file, const UpdateSignatureSource& source) override;
+  void Release() override;
 
   void set_verdict(bool verdict);
   std::vector<Check> checks() const;
+  // The file that verified last and was not released, as a backend would keep it open.
+  std::string held() const;
 
  private:
   mutable std::mutex mutex_;
   bool verdict_ = true;
   std::vector<Check> checks_;
+  std::string held_;
 };
 
 }  // namespace launcher::platform::fake

@@ -6,6 +6,7 @@ namespace launcher::platform::fake {
 
 HttpResult FakeHttpClient::Get(const HttpRequest& request, HttpBodySink& sink) {
   Scripted answer;
+  size_t piece_bytes = 0;
   {
     std::lock_guard lock(mutex_);
     requests_.push_back(request);
@@ -16,20 +17,19 @@ HttpResult FakeHttpClient::Get(const HttpRequest& request, HttpBodySink& sink) {
     } else {
       answer = found->second;
     }
+    piece_bytes = piece_bytes_;
   }
-  return Deliver(answer, sink);
+  return Deliver(answer, piece_bytes, sink);
 }
 
-HttpResult FakeHttpClient::Deliver(const Scripted& answer, HttpBodySink& sink) {
+HttpResult FakeHttpClient::Deliver(const Scripted& answer, size_t piece_bytes, HttpBodySink& sink) {
   HttpResult result;
   if (!answer.transport_ok) {
     result.error = answer.error;
     return result;
   }
   result.status = answer.status;
-  const auto* data = reinterpret_cast<const uint8_t*>(answer.body.data());
-  if (!sink.Begin(answer.status) ||
-      (!answer.body.empty() && !sink.Write({data, answer.body.size()}))) {
+  if (!sink.Begin(answer.status) || !WriteInPieces(answer.body, piece_bytes, sink)) {
     result.outcome = HttpResult::Outcome::kStoppedBySink;
     return result;
   }
@@ -41,12 +41,30 @@ HttpResult FakeHttpClient::Deliver(const Scripted& answer, HttpBodySink& sink) {
   return result;
 }
 
+bool FakeHttpClient::WriteInPieces(std::string_view body, size_t piece_bytes, HttpBodySink& sink) {
+  const size_t step = piece_bytes == 0 ? body.size() : piece_bytes;
+  for (size_t offset = 0; offset < body.size(); offset += step) {
+    const std::string_view piece = body.substr(offset, step);
+    if (!sink.Write({reinterpret_cast<const uint8_t*>(piece.data()), piece.size()})) return false;
+  }
+  return true;
+}
+
 void FakeHttpClient::Respond(const std::string& url, int status, std::string_view body) {
   std::lock_guard lock(mutex_);
   Scripted answer;
   answer.status = status;
   answer.body = body;
   answers_[url] = std::move(answer);
+}
+
+void FakeHttpClient::Respond(const std::string& url, int status, const std::vector<uint8_t>& body) {
+  Respond(url, status, std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
+}
+
+void FakeHttpClient::set_piece_bytes(size_t piece_bytes) {
+  std::lock_guard lock(mutex_);
+  piece_bytes_ = piece_bytes;
 }
 
 void FakeHttpClient::FailTransport(const std::string& url, std::string error) {

@@ -8,11 +8,31 @@
 namespace launcher::platform::fake {
 
 FakeWindow::FakeWindow(FakeWindowSystem& system, const WindowSpec& spec, WindowEvents& events)
-    : system_(system), spec_(spec), events_(events), title_(spec.title), bounds_(spec.bounds) {
+    : system_(system),
+      spec_(spec),
+      events_(events),
+      title_(spec.title),
+      bounds_(spec.bounds),
+      reported_bounds_(spec.bounds) {
   system_.windows_.push_back(this);
 }
 
 FakeWindow::~FakeWindow() { std::erase(system_.windows_, this); }
+
+void FakeWindow::SetBounds(const Rect& bounds) {
+  bounds_ = bounds;
+  bounds_pending_ = true;
+}
+
+void FakeWindow::ReportBounds() {
+  bounds_pending_ = false;
+  const Rect before = reported_bounds_;
+  reported_bounds_ = bounds_;
+  if (bounds_.left != before.left || bounds_.top != before.top) events_.OnMoved(bounds_);
+  if (bounds_.Width() != before.Width() || bounds_.Height() != before.Height()) {
+    events_.OnResized(bounds_);
+  }
+}
 
 void FakeWindow::SetTooltip(int tool_id, const Rect& client, const std::string& text) {
   if (text.empty()) {
@@ -41,11 +61,49 @@ FakeControl* FakeWindow::control(int id) const {
 }
 
 void FakeWindow::Mouse(MouseAction action, MouseButton button, Point client) {
-  events_.OnMouse({.action = action,
-                   .button = button,
-                   .client = client,
-                   .screen = {bounds_.left + client.x, bounds_.top + client.y},
-                   .modifiers = {}});
+  const MouseEvent event{.action = action,
+                         .button = button,
+                         .client = client,
+                         .screen = {bounds_.left + client.x, bounds_.top + client.y},
+                         .modifiers = {}};
+  const int hit = captured_ ? kHtClient : events_.OnHitTest(event.screen);
+  switch (action) {
+    case MouseAction::kDown:
+      if (hit == kHtClient) {
+        pointer_inside_ = true;
+        events_.OnMouse(event);
+      } else if (button == MouseButton::kLeft) {
+        BeginMoveOrResize(hit);
+      }
+      return;
+    case MouseAction::kDoubleClick:
+      // The core decides what a double click on its frame does.
+      pointer_inside_ = hit == kHtClient;
+      events_.OnMouse(event);
+      return;
+    case MouseAction::kLeave:
+      pointer_inside_ = false;
+      events_.OnMouse(event);
+      return;
+    case MouseAction::kMove:
+    case MouseAction::kUp:
+      if (DeliversPointer(client, hit)) {
+        pointer_inside_ = true;
+        events_.OnMouse(event);
+      } else if (pointer_inside_) {
+        // The pointer went from the client area onto the frame: the core hears it leave.
+        pointer_inside_ = false;
+        MouseEvent leave;
+        leave.action = MouseAction::kLeave;
+        events_.OnMouse(leave);
+      }
+      return;
+  }
+}
+
+bool FakeWindow::DeliversPointer(Point client, int hit) const {
+  const Rect area{0, 0, bounds_.Width(), bounds_.Height()};
+  return captured_ || (hit == kHtClient && area.Contains(client));
 }
 
 Colour FakeWindowSystem::SystemColourOf(SystemColour colour) {
@@ -117,6 +175,12 @@ void FakeWindowSystem::PostToUiThread(std::function<void()> work) {
 }
 
 size_t FakeWindowSystem::RunPosted() {
+  // A window may go while another's change is told: each is looked up again.
+  for (FakeWindow* window : std::vector<FakeWindow*>(windows_)) {
+    if (std::ranges::find(windows_, window) != windows_.end() && window->bounds_pending_) {
+      window->ReportBounds();
+    }
+  }
   std::vector<std::function<void()>> work;
   {
     std::lock_guard lock(posted_mutex_);

@@ -38,7 +38,9 @@ class FakeWindow : public Window {
 
   void SetTitle(const std::string& title) override { title_ = title; }
   Rect Bounds() const override { return bounds_; }
-  void SetBounds(const Rect& bounds) override { bounds_ = bounds; }
+  // Like GTK, the window tells the core of the change afterwards, from the loop (RunPosted),
+  // even when the core made it.
+  void SetBounds(const Rect& bounds) override;
   void Show(int show_command) override { shows_.push_back(show_command); }
   void Invalidate(const Rect& client) override { invalidations_.push_back(client); }
   void InvalidateAll() override { ++invalidate_all_count_; }
@@ -51,7 +53,9 @@ class FakeWindow : public Window {
   std::unique_ptr<Control> CreateControl(const ControlSpec& spec, ControlEvents& events) override;
   std::unique_ptr<Panel> CreatePanel(const PanelSpec& spec) override;
 
-  // Mouse input as the window system would report it.
+  // Mouse input at a point of the window, routed as GTK and Win32 route it: a press the core's
+  // hit test places outside the client area begins the system's move or resize and never
+  // reaches the core; moves and releases there do not reach it either, a double click does.
   void Mouse(MouseAction action, MouseButton button, Point client);
 
   WindowEvents& events() const { return events_; }
@@ -79,12 +83,19 @@ class FakeWindow : public Window {
 
  private:
   friend class FakeWebView;
+  friend class FakeWindowSystem;
+  // Whether the core hears of a move or a release at the point.
+  bool DeliversPointer(Point client, int hit) const;
+  // OnMoved and OnResized for what changed since the core was last told.
+  void ReportBounds();
 
   FakeWindowSystem& system_;
   WindowSpec spec_;
   WindowEvents& events_;
   std::string title_;
   Rect bounds_;
+  Rect reported_bounds_;
+  bool bounds_pending_ = false;
   std::vector<int> shows_;
   std::vector<Rect> invalidations_;
   int invalidate_all_count_ = 0;
@@ -92,6 +103,7 @@ class FakeWindow : public Window {
   std::vector<int> move_or_resize_codes_;
   Cursor cursor_ = Cursor::kArrow;
   bool captured_ = false;
+  bool pointer_inside_ = false;
   std::map<int, Tooltip> tooltips_;
   std::vector<FakeWebView*> web_views_;
   std::vector<std::vector<std::string>> destroyed_web_view_logs_;
@@ -155,7 +167,8 @@ class FakeWindowSystem : public WindowSystem {
   // Answers of the next message boxes, in order; then kIdOk.
   void QueueMessageBoxAnswer(int answer) { answers_.push_back(answer); }
 
-  // Runs the work posted so far on the calling thread; returns how much ran.
+  // Tells the windows' changed bounds, then runs the work posted so far on the calling thread;
+  // returns how much work ran.
   size_t RunPosted();
   size_t posted_count() const;
   void FireTimer(int timer_id);
