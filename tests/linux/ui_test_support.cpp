@@ -248,7 +248,8 @@ bool PageWindow::Open(platform::WindowSystem& system, const std::string& role,
   if (window_id == 0) return false;
   view = window->CreateWebView({.bounds = {0, 0, 400, 300}}, page);
   if (view == nullptr) return false;
-  view->SetBridge(&bridge, server.origin());
+  // The page server listens on 127.0.0.1 over http.
+  view->SetBridge(&bridge, {.host = "127.0.0.1", .subdomains = false, .allows_http = true});
   for (const std::string& path : paths) {
     const size_t before = page.documents.size();
     view->Navigate(server.Url(path));
