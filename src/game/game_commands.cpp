@@ -38,6 +38,21 @@ ShortcutSlots BindShortcuts(const std::vector<GameButtonEntry>& buttons,
   return slots;
 }
 
+GameAction WindowCommandAction(int command_id) {
+  switch (command_id) {
+    case kConfirmCloseCommand:
+      return GameAction::kConfirmClose;
+    case kCleanCacheCommand:
+      return GameAction::kAskAndCleanCache;
+    case kFullScreenCommand:
+      return GameAction::kToggleFullScreen;
+    case kHideToTrayCommand:
+      return GameAction::kHideToTray;
+    default:
+      return GameAction::kNone;
+  }
+}
+
 KeyDecision FilterGameKey(const ShortcutSlots& slots, int virtual_key) {
   if (virtual_key < platform::kVkF1 || virtual_key > platform::kVkF12) return {};
   const auto slot = static_cast<size_t>(virtual_key - platform::kVkF1 + 1);

@@ -141,8 +141,9 @@ void CGameDialog::MakeButton(size_t index, const GameButtonEntry& entry, const G
       controls_->AddButton(kGameButtonIdBase + entry.type,
                            Rect::FromSize({entry.x, entry.y}, {cell.width, cell.height}));
   button.SetWindowText(entry.title);
-  SkinButton(button, cell, false);
+  // The tag first: it chooses how the faces are drawn.
   button.SetTag(static_cast<uint8_t>(entry.type));
+  SkinButton(button, cell, false);
   button.SetEntryIndex(static_cast<int>(index));
   if (TakesLink(entry.type)) button.SetLinkAddress(entry.url);
   if (!entry.tips.empty()) button.SetTipText(entry.tips);
@@ -301,6 +302,9 @@ void CGameDialog::StopGmBlink() {
 }
 
 void CGameDialog::OnCommand(int control_id) {
+  if (const GameAction action = WindowCommandAction(control_id); action != GameAction::kNone) {
+    return RunAction(action);
+  }
   switch (control_id - kGameButtonIdBase) {
     case kCloseButton:
       return CloseGame();
@@ -378,7 +382,7 @@ void CGameDialog::ShowGmButton(const std::string& caption) {
   const auto index = static_cast<size_t>(button->GetEntryIndex());
   GameButtonEntry& entry = m_gameButtons[index];
   const GamePicEntry& cell = CellOf(*button);
-  const int32_t width = GmButtonWidth(context_.windows.MaxCharWidth(), caption);
+  const int32_t width = GmButtonWidth(context_.windows.MaxCharWidth(platform::FontKind::kDeviceDefault), caption);
   // From the configured place every time, so that the button ends where its cell ends however
   // often the page names the chat.
   entry.x = context_.config.GetGameButtons()[index].x + cell.width - width;

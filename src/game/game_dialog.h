@@ -65,7 +65,8 @@ class CGameDialog final : public platform::WindowEvents,
   // ending where its sprite cell ends, and shows.
   void ShowGmButton(const std::string& caption);
 
-  void OnCommand(int control_id);
+  // A title-bar button's command, or one of the window's own commands.
+  void OnCommand(int control_id) override;
   // The server list: made and shown below its button the first time, then hidden or shown.
   void ToggleServerList();
   void RunAction(GameAction action);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/game_commands.h"
@@ -50,6 +51,18 @@ TEST(GameShortcutsTest, LaterRowsWinAndKeysOutsideOneToTwelveBindNothing) {
   expected[4] = GameAction::kConfirmClose;
   expected[12] = GameAction::kAskAndCleanCache;
   EXPECT_EQ(slots, expected);
+}
+
+TEST(GameWindowCommandTest, TheWindowsOwnCommandsAndNoOther) {
+  const std::vector<std::pair<int, GameAction>> cases = {
+      {1526, GameAction::kConfirmClose},     {1527, GameAction::kAskAndCleanCache},
+      {1528, GameAction::kToggleFullScreen}, {1530, GameAction::kHideToTray},
+      {1525, GameAction::kNone},             {1529, GameAction::kNone},
+      {1531, GameAction::kNone},             {kGameButtonIdBase + kCloseButton, GameAction::kNone},
+      {0, GameAction::kNone}};
+  for (const auto& [command, action] : cases) {
+    EXPECT_EQ(WindowCommandAction(command), action) << command;
+  }
 }
 
 TEST(GameKeyFilterTest, FunctionKeysAreSwallowedAndF9RunsOnlyFromTheBossKey) {

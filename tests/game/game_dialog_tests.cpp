@@ -320,6 +320,27 @@ TEST_F(GameDialogTest, FunctionKeysRunTheirSlotAndNeverReachThePage) {
   });
 }
 
+TEST_F(GameDialogTest, CommandsFromOutsideRunTheWindowsOwnActions) {
+  Install();
+  windows_.QueueMessageBoxAnswer(platform::kIdCancel);
+  Run([&](CGameDialog& dialog, FakeWindow& window) {
+    window.events().OnCommand(1529);  // none of the set
+    EXPECT_FALSE(dialog.GetPlacement().IsFullScreen());
+    window.events().OnCommand(1528);
+    EXPECT_TRUE(dialog.GetPlacement().IsFullScreen());
+    window.events().OnCommand(1528);
+    EXPECT_FALSE(dialog.GetPlacement().IsFullScreen());
+    window.events().OnCommand(1527);
+    ASSERT_EQ(windows_.message_boxes().size(), 1u);
+    EXPECT_EQ(windows_.message_boxes()[0].caption, config_.GetSettings().clearFlashTitle);
+    EXPECT_EQ(cache_.clears, 0);
+    window.events().OnCommand(1530);
+    EXPECT_TRUE(dialog.IsHiddenToTray());
+    EXPECT_TRUE(windows_.HasTrayIcon());
+    EXPECT_TRUE(windows_.end_modal_calls().empty());
+  });
+}
+
 TEST_F(GameDialogTest, TheBossKeyHidesToTheTrayAndBringsTheWindowBack) {
   Install();
   Run([&](CGameDialog& dialog, FakeWindow& window) {
@@ -435,6 +456,10 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "演示游戏"},
         CloseCase{"ConfirmClose", [](CGameDialog& dialog, FakeWindow&) { dialog.ConfirmClose(); },
+                  "演示游戏"},
+        // Another program's command, sent to the window itself.
+        CloseCase{"CommandFromOutside",
+                  [](CGameDialog&, FakeWindow& window) { window.events().OnCommand(1526); },
                   "演示游戏"},
         // The window manager's close box: the executable's name, which has no extension here.
         CloseCase{"WindowManager",
@@ -624,6 +649,15 @@ class GmChatTest : public GameDialogTest {
   }
 
   platform::ScriptBridge& Bridge(FakeWindow& window) { return *LoadedPage(window).bridge(); }
+
+  // However wide the name makes it, the GM chat button shows its whole 64 x 22 face.
+  static void ExpectWholeFaceOverTheButton(const CxSkinButton& button) {
+    platform::fake::RecordingPainter painter;
+    button.DrawItem(painter);
+    ASSERT_EQ(painter.blits.size(), 1u);
+    EXPECT_EQ(painter.blits[0].source, (Rect{0, 0, 64, 22}));
+    EXPECT_EQ(painter.blits[0].target, button.GetRect());
+  }
 };
 
 TEST_F(GmChatTest, IsMadeHiddenAndCentredWithItsPageFromThePlatform) {
@@ -685,9 +719,10 @@ TEST_F(GmChatTest, TheChatsNameWidensTheButtonFromTheRightEndOfItsCell) {
     const int get_name = *bridge.GetIdOfName("getGsName");
     bridge.Invoke(get_name, {Text("客服小美")});
     CxSkinButton& button = *dialog.FindButtonByTag(kGmChatButton);
-    constexpr int32_t kChar = FakeWindowSystem::kMaxCharWidth;
+    constexpr int32_t kChar = FakeWindowSystem::kDeviceDefaultMaxCharWidth;
     // The cell is 64 wide at x = -384: the button ends at 1280 - 384 + 64.
     EXPECT_EQ(button.GetRect(), (Rect{1280 - 384 + 64 - 4 * kChar, 3, 1280 - 384 + 64, 25}));
+    ExpectWholeFaceOverTheButton(button);
     EXPECT_EQ(button.GetWindowText(), "客服小美");
     EXPECT_TRUE(button.IsWindowVisible());
     EXPECT_FALSE(dialog.IsBlinking());
@@ -701,6 +736,7 @@ TEST_F(GmChatTest, TheChatsNameWidensTheButtonFromTheRightEndOfItsCell) {
     // lies right of the title text.
     bridge.Invoke(get_name, {Text(std::string(300, 'W'))});
     EXPECT_EQ(button.GetRect(), (Rect{404 + 64, 3, 1280 - 384 + 64, 25}));
+    ExpectWholeFaceOverTheButton(button);
     EXPECT_EQ(dialog.GetGmChat()->GetTitle(), std::string(255, 'W'));
     // Leaving full screen keeps it: the page has named the chat.
     dialog.EnterFullScreen();
