@@ -11,6 +11,7 @@
 #include "package/launcher_config.h"
 #include "platform/command_line.h"
 #include "platform/geometry.h"
+#include "platform/text_codec.h"
 
 namespace launcher {
 
@@ -80,11 +81,14 @@ KeyDecision FilterGameKey(const ShortcutSlots& slots, int virtual_key);
 std::optional<platform::Point> PagePoint(platform::Point screen, const platform::Rect& window,
                                          GameWindowMode mode, const FrameSizes& sizes);
 
-// The title drawn in the title bar: the configured one followed directly by the server name,
-// within the title's 255 bytes.
-std::string TitleWithServer(const std::string& title, const std::string& server_name);
-// The title a page sets (JsCallClient 6): "title-value", within 255 bytes.
-std::string TitleWithValue(const std::string& title, const std::string& value);
+// A title within its 255 bytes of the game's code page.
+std::string CutTitle(std::string_view title, platform::TextCodec& codec);
+// The title drawn in the title bar: the configured one followed directly by the server name.
+std::string TitleWithServer(const std::string& title, const std::string& server_name,
+                            platform::TextCodec& codec);
+// The title a page sets (JsCallClient 6): "title-value".
+std::string TitleWithValue(const std::string& title, const std::string& value,
+                           platform::TextCodec& codec);
 
 // The GM chat button's width for a caption: the widest character of a drawing context's default
 // font once for each UTF-16 unit of the caption.

@@ -82,6 +82,7 @@ class CGameDialog final : public platform::WindowEvents,
   // The title bar's text, drawn at once; at most 255 bytes.
   void SetTitleText(const std::string& title);
   const std::string& GetConfiguredTitle() const { return Settings().title; }
+  platform::TextCodec& GetTextCodec() const { return context_.services.text; }
   void OnHotKey();
   void OnTrayIconClicked();
   // A right button over the page (kind 2 pressed, 3 released).

@@ -12,7 +12,8 @@ class DropRefusal final : public ComObject<IDropTarget> {
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override {
     if (out == nullptr) return E_POINTER;
     *out = nullptr;
-    if (id == IID_IUnknown || id == IID_IDropTarget) return Offer(static_cast<IDropTarget*>(this), out);
+    if (id == IID_IUnknown || id == IID_IDropTarget)
+      return Offer(static_cast<IDropTarget*>(this), out);
     return E_NOINTERFACE;
   }
   HRESULT STDMETHODCALLTYPE DragEnter(IDataObject*, DWORD, POINTL, DWORD* effect) override {

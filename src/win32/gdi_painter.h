@@ -48,7 +48,7 @@ class GdiPainter final : public Painter {
   HFONT FontFor(FontKind font);
 
   HDC dc_;
-  HDC picture_dc_ = nullptr;  // made on the first picture
+  HDC picture_dc_ = nullptr;      // made on the first picture
   std::array<HFONT, 3> fonts_{};  // made on first use, by FontKind
 };
 

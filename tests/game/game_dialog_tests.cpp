@@ -43,12 +43,27 @@ std::vector<uint8_t> FileBytes(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The demo skin's entries, less the one named.
-std::vector<ZipSource> DemoSkin(const std::string& missing = "") {
+// A change to the demo skin's settings: the first `from` in config/cg.txt becomes `to`.
+struct SettingsEdit {
+  std::string from;
+  std::string to;
+};
+
+// The demo skin's entries, less the one named, with the settings edited.
+std::vector<ZipSource> DemoSkin(const std::string& missing = "", const SettingsEdit& edit = {}) {
   std::vector<ZipSource> entries;
   for (const auto& file : fs::directory_iterator(fs::path(DEMO_SKIN_DIR) / "config")) {
     const std::string name = "config/" + file.path().filename().string();
-    if (name != missing) entries.push_back({name, FileBytes(file.path())});
+    if (name == missing) continue;
+    std::vector<uint8_t> bytes = FileBytes(file.path());
+    if (name == "config/cg.txt" && !edit.from.empty()) {
+      std::string text(bytes.begin(), bytes.end());
+      const size_t at = text.find(edit.from);
+      EXPECT_NE(at, std::string::npos) << edit.from;
+      if (at != std::string::npos) text.replace(at, edit.from.size(), edit.to);
+      bytes.assign(text.begin(), text.end());
+    }
+    entries.push_back({name, std::move(bytes)});
   }
   return entries;
 }
@@ -65,9 +80,9 @@ ScriptValue Text(const std::string& text) {
 
 class GameDialogTest : public ::testing::Test {
  protected:
-  void Install(const std::string& missing = "") {
+  void Install(const std::string& missing = "", const SettingsEdit& edit = {}) {
     platform_.files.set_executable_path(kExecutable);
-    platform_.files.SetFile(kExecutable, testing::PackedClient(DemoSkin(missing)));
+    platform_.files.SetFile(kExecutable, testing::PackedClient(DemoSkin(missing, edit)));
     ASSERT_TRUE(config_.OpenPackage() && config_.LoadIni("config/cg.txt") &&
                 config_.ParseSettings());
     windows_.set_work_area(kWorkArea);
@@ -338,6 +353,17 @@ TEST_F(GameDialogTest, CommandsFromOutsideRunTheWindowsOwnActions) {
     EXPECT_TRUE(dialog.IsHiddenToTray());
     EXPECT_TRUE(windows_.HasTrayIcon());
     EXPECT_TRUE(windows_.end_modal_calls().empty());
+  });
+}
+
+// The setting holds 63 bytes counted in GBK, 31 Chinese characters, which the tip's 64 keep.
+TEST_F(GameDialogTest, TheTrayTipIsCountedInTheGamesCodePage) {
+  std::string tip;
+  for (int i = 0; i < 40; ++i) tip += "龙";
+  Install("", {.from = "notityTitle=演示游戏", .to = "notityTitle=" + tip});
+  Run([&](CGameDialog& dialog, FakeWindow&) {
+    dialog.HideToTray();
+    EXPECT_EQ(windows_.tray_tip(), tip.substr(0, 31 * 3));
   });
 }
 
@@ -686,6 +712,24 @@ TEST_F(GmChatTest, WithoutAChatAddressThePageStaysEmpty) {
   });
 }
 
+// Its close button comes from the first title-bar button; without that button's picture the
+// window is made bare, without a page either.
+TEST_F(GmChatTest, WithoutAPictureForTheFirstButtonTheWindowStaysBare) {
+  Install("", {.from = "[gamebutton1]\r\ntype=5\r\nimage=1\r\n",
+               .to = "[gamebutton1]\r\ntype=5\r\nimage=99\r\n"});
+  ServeChatPage();
+  Run([&](CGameDialog& dialog, FakeWindow&) {
+    CGmChatWnd& chat = Chat(dialog);
+    ASSERT_NE(windows_.window("gm-chat"), nullptr);
+    EXPECT_EQ(chat.GetCloseButton(), nullptr);
+    EXPECT_EQ(chat.GetBrowser(), nullptr);
+    EXPECT_TRUE(windows_.window("gm-chat")->web_views().empty());
+    // The game goes on: its chat button still opens the window.
+    dialog.OnCommand(kGameButtonIdBase + kGmChatButton);
+    EXPECT_TRUE(chat.IsVisible());
+  });
+}
+
 TEST_F(GmChatTest, TheChatButtonOpensItAndStopsTheBlinkItsCloseButtonHidesIt) {
   Install();
   ServeChatPage();
@@ -742,6 +786,31 @@ TEST_F(GmChatTest, TheChatsNameWidensTheButtonFromTheRightEndOfItsCell) {
     dialog.EnterFullScreen();
     dialog.LeaveFullScreen();
     EXPECT_TRUE(button.IsWindowVisible());
+  });
+}
+
+TEST_F(GmChatTest, FunctionKeysTypedInTheChatRunTheGameWindowsShortcuts) {
+  Install();
+  ServeChatPage();
+  Run([&](CGameDialog& dialog, FakeWindow&) {
+    Chat(dialog);
+    FakeWindow& window = *windows_.window("gm-chat");
+    const auto key = [&](int virtual_key) {
+      return window.events().OnKeyDown(
+          {.virtual_key = virtual_key, .modifiers = {}, .for_web_view = true});
+    };
+    EXPECT_TRUE(key(platform::kVkF1 + 7));  // F8: full screen
+    EXPECT_TRUE(dialog.GetPlacement().IsFullScreen());
+    EXPECT_TRUE(key(platform::kVkF1 + 10));  // F11, the menu's: back
+    EXPECT_FALSE(dialog.GetPlacement().IsFullScreen());
+    EXPECT_TRUE(key(platform::kVkF1 + 8));  // F9: only the boss key runs slot 9
+    EXPECT_FALSE(dialog.IsHiddenToTray());
+    EXPECT_TRUE(key(platform::kVkF1));  // empty slot
+    // Typing and Enter go on to the chat page.
+    EXPECT_FALSE(key('A'));
+    EXPECT_FALSE(key(platform::kVkReturn));
+    EXPECT_FALSE(key(platform::kVkEscape));
+    EXPECT_TRUE(windows_.end_modal_calls().empty());
   });
 }
 
