@@ -490,17 +490,18 @@ void CGameDialog::OnPaint(platform::Painter& painter, const Rect& dirty) {
   controls_->Paint(painter, dirty);
 }
 
+// The logo is a window of its own over the title bar: nothing the bar draws covers it.
 void CGameDialog::PaintTitleBar(platform::Painter& painter) {
-  const GlobalSettings& settings = Settings();
-  if (logo_visible_ && !logo_.empty()) {
-    painter.DrawBitmap(logo_, {0, 0, logo_.width, logo_.height},
-                       Rect::FromSize({settings.logx, settings.logy}, {logo_.width, logo_.height}));
-  }
   DrawTitle(painter);
   const Rect name{m_serverButtonX - kUserNameWidth, m_titleRect.top, m_serverButtonX,
                   m_titleRect.bottom};
   painter.DrawString(m_szUserName, name, m_titleColour, platform::FontKind::kBoldGui,
                      platform::TextAlign::kRight);
+  const GlobalSettings& settings = Settings();
+  if (logo_visible_ && !logo_.empty()) {
+    painter.DrawBitmap(logo_, {0, 0, logo_.width, logo_.height},
+                       Rect::FromSize({settings.logx, settings.logy}, {logo_.width, logo_.height}));
+  }
 }
 
 void CGameDialog::DrawTitle(platform::Painter& painter) {

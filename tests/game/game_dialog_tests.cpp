@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -645,6 +646,33 @@ TEST_F(GameDialogTest, PaintsTheTitleBandTitleAndPlayerNameAndNothingInFullScree
     EXPECT_EQ(full.fills.size(), 1u);
     EXPECT_TRUE(full.blits.empty());
     EXPECT_TRUE(full.texts.empty());
+  });
+}
+
+// The logo is a window of its own over the title bar: where the title's place reaches under it,
+// neither the title's fill nor its text covers it.
+TEST_F(GameDialogTest, TheLogoLiesAboveTheTitleWhereTheyMeet) {
+  Install("", {.from = "titlex=38", .to = "titlex=20"});
+  Run([&](CGameDialog&, FakeWindow& window) {
+    using Kind = platform::fake::RecordingPainter::Kind;
+    platform::fake::RecordingPainter painter;
+    window.events().OnPaint(painter, kWorkArea);
+    const auto& fills = painter.fills;
+    const auto title_fill = std::find_if(fills.begin(), fills.end(), [](const auto& fill) {
+      return fill.rect == Rect{20, 6, 260, 22} && fill.colour == platform::MakeColour(82, 7, 11);
+    });
+    ASSERT_NE(title_fill, fills.end());
+    const auto& blits = painter.blits;
+    const auto logo = std::find_if(blits.begin(), blits.end(), [](const auto& blit) {
+      return blit.target == Rect{10, 3, 30, 23};
+    });
+    ASSERT_NE(logo, blits.end());
+    const size_t logo_at = painter.Position(Kind::kBlit, static_cast<size_t>(logo - blits.begin()));
+    EXPECT_GT(logo_at,
+              painter.Position(Kind::kFill, static_cast<size_t>(title_fill - fills.begin())));
+    ASSERT_FALSE(painter.texts.empty());
+    EXPECT_EQ(painter.texts[0].text, "演示游戏");
+    EXPECT_GT(logo_at, painter.Position(Kind::kText, 0));
   });
 }
 
