@@ -512,6 +512,19 @@ TEST_F(Win32Windows, TheFocusInsideComesBackWhenTheWindowIsActivatedAgain) {
   EXPECT_EQ(GetFocus(), inner);
 }
 
+// The GM chat button's width is counted in the font a window's fresh device context holds, not
+// in a font chosen into it.
+TEST_F(Win32Windows, MaxCharWidthOfTheDeviceDefaultIsThatOfAFreshWindowContext) {
+  auto window = Make(WindowKind::kPainted, {100, 100, 300, 200});
+  HDC dc = GetDC(window->hwnd());
+  ASSERT_NE(dc, nullptr);
+  TEXTMETRICW fresh = {};
+  ASSERT_TRUE(GetTextMetricsW(dc, &fresh));
+  ReleaseDC(window->hwnd(), dc);
+  EXPECT_EQ(system_.MaxCharWidth(FontKind::kDeviceDefault), fresh.tmMaxCharWidth);
+  EXPECT_GT(system_.MaxCharWidth(FontKind::kMenu), 0);
+}
+
 // The tooltip control of the window that shows the controls.
 HWND TooltipOf(HWND owner) {
   for (HWND tip = FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr); tip != nullptr;
