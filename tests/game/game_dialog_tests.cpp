@@ -112,6 +112,26 @@ class GameDialogTest : public ::testing::Test {
     return platform_.services();
   }
 
+  // Keys pressed in `window` (the game window's, or the GM chat's): the function keys run the
+  // game window's slots and never reach the page; typing, Enter and Escape go on to the page.
+  void ExpectTheGamesKeys(CGameDialog& dialog, FakeWindow& window) {
+    const auto key = [&](int virtual_key) {
+      return window.events().OnKeyDown(
+          {.virtual_key = virtual_key, .modifiers = {}, .for_web_view = true});
+    };
+    EXPECT_TRUE(key(platform::kVkF1 + 7));  // F8: full screen
+    EXPECT_TRUE(dialog.GetPlacement().IsFullScreen());
+    EXPECT_TRUE(key(platform::kVkF1 + 10));  // F11, the menu's: back
+    EXPECT_FALSE(dialog.GetPlacement().IsFullScreen());
+    EXPECT_TRUE(key(platform::kVkF1 + 8));  // F9: only the boss key runs slot 9
+    EXPECT_FALSE(dialog.IsHiddenToTray());
+    EXPECT_TRUE(key(platform::kVkF1));  // empty slot
+    EXPECT_FALSE(key('A'));
+    EXPECT_FALSE(key(platform::kVkReturn));
+    EXPECT_FALSE(key(platform::kVkEscape));
+    EXPECT_TRUE(windows_.end_modal_calls().empty());
+  }
+
   bool Visible(CGameDialog& dialog, int32_t type) {
     CxSkinButton* button = dialog.FindButtonByTag(type);
     return button != nullptr && button->IsWindowVisible();
@@ -318,22 +338,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GameDialogTest, FunctionKeysRunTheirSlotAndNeverReachThePage) {
   Install();
-  Run([&](CGameDialog& dialog, FakeWindow& window) {
-    const auto key = [&](int virtual_key) {
-      return window.events().OnKeyDown(
-          {.virtual_key = virtual_key, .modifiers = {}, .for_web_view = true});
-    };
-    EXPECT_TRUE(key(platform::kVkF1 + 7));  // F8: full screen
-    EXPECT_TRUE(dialog.GetPlacement().IsFullScreen());
-    EXPECT_TRUE(key(platform::kVkF1 + 10));  // F11, the menu's: back
-    EXPECT_FALSE(dialog.GetPlacement().IsFullScreen());
-    EXPECT_TRUE(key(platform::kVkF1 + 8));  // F9: only the boss key runs slot 9
-    EXPECT_FALSE(dialog.IsHiddenToTray());
-    EXPECT_TRUE(key(platform::kVkF1));  // empty slot
-    EXPECT_FALSE(key(platform::kVkReturn));
-    EXPECT_FALSE(key(platform::kVkEscape));
-    EXPECT_TRUE(windows_.end_modal_calls().empty());
-  });
+  Run([&](CGameDialog& dialog, FakeWindow& window) { ExpectTheGamesKeys(dialog, window); });
 }
 
 TEST_F(GameDialogTest, CommandsFromOutsideRunTheWindowsOwnActions) {
@@ -822,23 +827,7 @@ TEST_F(GmChatTest, FunctionKeysTypedInTheChatRunTheGameWindowsShortcuts) {
   ServeChatPage();
   Run([&](CGameDialog& dialog, FakeWindow&) {
     Chat(dialog);
-    FakeWindow& window = *windows_.window("gm-chat");
-    const auto key = [&](int virtual_key) {
-      return window.events().OnKeyDown(
-          {.virtual_key = virtual_key, .modifiers = {}, .for_web_view = true});
-    };
-    EXPECT_TRUE(key(platform::kVkF1 + 7));  // F8: full screen
-    EXPECT_TRUE(dialog.GetPlacement().IsFullScreen());
-    EXPECT_TRUE(key(platform::kVkF1 + 10));  // F11, the menu's: back
-    EXPECT_FALSE(dialog.GetPlacement().IsFullScreen());
-    EXPECT_TRUE(key(platform::kVkF1 + 8));  // F9: only the boss key runs slot 9
-    EXPECT_FALSE(dialog.IsHiddenToTray());
-    EXPECT_TRUE(key(platform::kVkF1));  // empty slot
-    // Typing and Enter go on to the chat page.
-    EXPECT_FALSE(key('A'));
-    EXPECT_FALSE(key(platform::kVkReturn));
-    EXPECT_FALSE(key(platform::kVkEscape));
-    EXPECT_TRUE(windows_.end_modal_calls().empty());
+    ExpectTheGamesKeys(dialog, *windows_.window("gm-chat"));
   });
 }
 
