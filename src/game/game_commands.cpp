@@ -38,6 +38,21 @@ ShortcutSlots BindShortcuts(const std::vector<GameButtonEntry>& buttons,
   return slots;
 }
 
+GameAction WindowCommandAction(int command_id) {
+  switch (command_id) {
+    case kConfirmCloseCommand:
+      return GameAction::kConfirmClose;
+    case kCleanCacheCommand:
+      return GameAction::kAskAndCleanCache;
+    case kFullScreenCommand:
+      return GameAction::kToggleFullScreen;
+    case kHideToTrayCommand:
+      return GameAction::kHideToTray;
+    default:
+      return GameAction::kNone;
+  }
+}
+
 KeyDecision FilterGameKey(const ShortcutSlots& slots, int virtual_key) {
   if (virtual_key < platform::kVkF1 || virtual_key > platform::kVkF12) return {};
   const auto slot = static_cast<size_t>(virtual_key - platform::kVkF1 + 1);
@@ -55,12 +70,18 @@ std::optional<platform::Point> PagePoint(platform::Point screen, const platform:
   return point;
 }
 
-std::string TitleWithServer(const std::string& title, const std::string& server_name) {
-  return std::string(CutUtf8(title + server_name, kTitleLimit));
+std::string CutTitle(std::string_view title, platform::TextCodec& codec) {
+  return std::string(CutToCodePage(title, kTitleLimit, codec));
 }
 
-std::string TitleWithValue(const std::string& title, const std::string& value) {
-  return std::string(CutUtf8(title + "-" + value, kTitleLimit));
+std::string TitleWithServer(const std::string& title, const std::string& server_name,
+                            platform::TextCodec& codec) {
+  return CutTitle(title + server_name, codec);
+}
+
+std::string TitleWithValue(const std::string& title, const std::string& value,
+                           platform::TextCodec& codec) {
+  return CutTitle(title + "-" + value, codec);
 }
 
 int32_t GmButtonWidth(int32_t max_char_width, std::string_view caption) {

@@ -11,6 +11,7 @@
 #include "package/launcher_config.h"
 #include "platform/command_line.h"
 #include "platform/geometry.h"
+#include "platform/text_codec.h"
 
 namespace launcher {
 
@@ -48,6 +49,15 @@ enum class GameAction {
   kAskAndCleanCache,
 };
 
+// Commands of the window's command set that no control sends; another program may.
+inline constexpr int kConfirmCloseCommand = 1526;
+inline constexpr int kCleanCacheCommand = 1527;
+inline constexpr int kFullScreenCommand = 1528;
+inline constexpr int kHideToTrayCommand = 1530;
+
+// The action of one of those commands; kNone for any other ID.
+GameAction WindowCommandAction(int command_id);
+
 // Slot n (1..12) is the action of function key Fn; slot 0 is never used.
 using ShortcutSlots = std::array<GameAction, 13>;
 inline constexpr size_t kBossKeySlot = 9;
@@ -71,14 +81,17 @@ KeyDecision FilterGameKey(const ShortcutSlots& slots, int virtual_key);
 std::optional<platform::Point> PagePoint(platform::Point screen, const platform::Rect& window,
                                          GameWindowMode mode, const FrameSizes& sizes);
 
-// The title drawn in the title bar: the configured one followed directly by the server name,
-// within the title's 255 bytes.
-std::string TitleWithServer(const std::string& title, const std::string& server_name);
-// The title a page sets (JsCallClient 6): "title-value", within 255 bytes.
-std::string TitleWithValue(const std::string& title, const std::string& value);
+// A title within its 255 bytes of the game's code page.
+std::string CutTitle(std::string_view title, platform::TextCodec& codec);
+// The title drawn in the title bar: the configured one followed directly by the server name.
+std::string TitleWithServer(const std::string& title, const std::string& server_name,
+                            platform::TextCodec& codec);
+// The title a page sets (JsCallClient 6): "title-value".
+std::string TitleWithValue(const std::string& title, const std::string& value,
+                           platform::TextCodec& codec);
 
-// The GM chat button's width for a caption: the widest character of the system's font once for
-// each UTF-16 unit of the caption.
+// The GM chat button's width for a caption: the widest character of a drawing context's default
+// font once for each UTF-16 unit of the caption.
 int32_t GmButtonWidth(int32_t max_char_width, std::string_view caption);
 
 // The command that starts the client afresh, with a new game address when one is given.

@@ -22,7 +22,6 @@ constexpr size_t kAddressLimit = 255;
 constexpr size_t kTrayTipLimit = 64;
 constexpr unsigned kBlinkIntervalMs = 500;
 constexpr int32_t kUserNameWidth = 100;
-constexpr size_t kTitleLimit = 255;
 // The server list's right edge lies this far right of its button's configured x.
 constexpr int32_t kServerListRightOffset = 21;
 constexpr int32_t kServerListTop = 32;
@@ -116,10 +115,10 @@ void CGameDialog::QueryNames() {
   PlatformApiClient& api = api_.emplace(context_.services, context_.config.GetSettings());
   api.ExtractServerKey(m_szStartAddress);
   if (std::optional<std::string> user = api.QueryUserName()) m_szUserName = std::move(*user);
-  m_szTitle = TitleWithServer(Settings().title, "");
+  m_szTitle = TitleWithServer(Settings().title, "", context_.services.text);
   if (std::optional<std::string> server = api.QueryServerName()) {
     m_szServerName = std::move(*server);
-    m_szTitle = TitleWithServer(Settings().title, m_szServerName);
+    m_szTitle = TitleWithServer(Settings().title, m_szServerName, context_.services.text);
   }
 }
 
@@ -141,8 +140,9 @@ void CGameDialog::MakeButton(size_t index, const GameButtonEntry& entry, const G
       controls_->AddButton(kGameButtonIdBase + entry.type,
                            Rect::FromSize({entry.x, entry.y}, {cell.width, cell.height}));
   button.SetWindowText(entry.title);
-  SkinButton(button, cell, false);
+  // The tag first: it chooses how the faces are drawn.
   button.SetTag(static_cast<uint8_t>(entry.type));
+  SkinButton(button, cell, false);
   button.SetEntryIndex(static_cast<int>(index));
   if (TakesLink(entry.type)) button.SetLinkAddress(entry.url);
   if (!entry.tips.empty()) button.SetTipText(entry.tips);
@@ -301,6 +301,9 @@ void CGameDialog::StopGmBlink() {
 }
 
 void CGameDialog::OnCommand(int control_id) {
+  if (const GameAction action = WindowCommandAction(control_id); action != GameAction::kNone) {
+    return RunAction(action);
+  }
   switch (control_id - kGameButtonIdBase) {
     case kCloseButton:
       return CloseGame();
@@ -378,7 +381,8 @@ void CGameDialog::ShowGmButton(const std::string& caption) {
   const auto index = static_cast<size_t>(button->GetEntryIndex());
   GameButtonEntry& entry = m_gameButtons[index];
   const GamePicEntry& cell = CellOf(*button);
-  const int32_t width = GmButtonWidth(context_.windows.MaxCharWidth(), caption);
+  const int32_t width =
+      GmButtonWidth(context_.windows.MaxCharWidth(platform::FontKind::kDeviceDefault), caption);
   // From the configured place every time, so that the button ends where its cell ends however
   // often the page names the chat.
   entry.x = context_.config.GetGameButtons()[index].x + cell.width - width;
@@ -419,7 +423,7 @@ void CGameDialog::RelaunchAndEnd(const std::string& address) {
 }
 
 void CGameDialog::SetTitleText(const std::string& title) {
-  m_szTitle = std::string(CutUtf8(title, kTitleLimit));
+  m_szTitle = CutTitle(title, context_.services.text);
   if (window_) window_->Invalidate(m_titleRect);
 }
 
@@ -446,7 +450,8 @@ void CGameDialog::AskAndCleanCache() {
 // Hidden only where the player can bring the window back: by its tray icon or the boss key.
 void CGameDialog::HideToTray() {
   tray_icon_ = context_.windows.AddTrayIcon(
-      std::string(CutUtf8(Settings().notityTitle, kTrayTipLimit)), [this] { OnTrayIconClicked(); });
+      std::string(CutToCodePage(Settings().notityTitle, kTrayTipLimit, context_.services.text)),
+      [this] { OnTrayIconClicked(); });
   if (!tray_icon_ && !hot_key_) return;
   window_->Show(platform::kSwHide);
   hidden_ = true;
@@ -485,17 +490,18 @@ void CGameDialog::OnPaint(platform::Painter& painter, const Rect& dirty) {
   controls_->Paint(painter, dirty);
 }
 
+// The logo is a window of its own over the title bar: nothing the bar draws covers it.
 void CGameDialog::PaintTitleBar(platform::Painter& painter) {
-  const GlobalSettings& settings = Settings();
-  if (logo_visible_ && !logo_.empty()) {
-    painter.DrawBitmap(logo_, {0, 0, logo_.width, logo_.height},
-                       Rect::FromSize({settings.logx, settings.logy}, {logo_.width, logo_.height}));
-  }
   DrawTitle(painter);
   const Rect name{m_serverButtonX - kUserNameWidth, m_titleRect.top, m_serverButtonX,
                   m_titleRect.bottom};
   painter.DrawString(m_szUserName, name, m_titleColour, platform::FontKind::kBoldGui,
                      platform::TextAlign::kRight);
+  const GlobalSettings& settings = Settings();
+  if (logo_visible_ && !logo_.empty()) {
+    painter.DrawBitmap(logo_, {0, 0, logo_.width, logo_.height},
+                       Rect::FromSize({settings.logx, settings.logy}, {logo_.width, logo_.height}));
+  }
 }
 
 void CGameDialog::DrawTitle(platform::Painter& painter) {
@@ -595,7 +601,7 @@ void CGameDialog::OnJsCallClient(const JsCallClientCommand& command) {
       return;
     case 6:
       if (!command.text) return;
-      m_szTitle = TitleWithValue(Settings().title, *command.text);
+      m_szTitle = TitleWithValue(Settings().title, *command.text, context_.services.text);
       Relayout();
       return;
     default:

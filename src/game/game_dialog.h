@@ -65,7 +65,8 @@ class CGameDialog final : public platform::WindowEvents,
   // ending where its sprite cell ends, and shows.
   void ShowGmButton(const std::string& caption);
 
-  void OnCommand(int control_id);
+  // A title-bar button's command, or one of the window's own commands.
+  void OnCommand(int control_id) override;
   // The server list: made and shown below its button the first time, then hidden or shown.
   void ToggleServerList();
   void RunAction(GameAction action);
@@ -81,6 +82,7 @@ class CGameDialog final : public platform::WindowEvents,
   // The title bar's text, drawn at once; at most 255 bytes.
   void SetTitleText(const std::string& title);
   const std::string& GetConfiguredTitle() const { return Settings().title; }
+  platform::TextCodec& GetTextCodec() const { return context_.services.text; }
   void OnHotKey();
   void OnTrayIconClicked();
   // A right button over the page (kind 2 pressed, 3 released).

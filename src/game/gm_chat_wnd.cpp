@@ -18,7 +18,6 @@ constexpr platform::Colour kFrame = platform::MakeColour(139, 111, 47);
 constexpr int32_t kFrameInside = 2;
 constexpr Point kTitleOrigin{10, 10};
 constexpr int32_t kTitleHeight = 16;
-constexpr size_t kTitleLimit = 255;
 
 }  // namespace
 
@@ -49,8 +48,8 @@ bool CGmChatWnd::Create(platform::Window& owner, const Bitmap& sheet, PlatformAp
   controls_ = std::make_unique<SkinControls>(context_.windows, *window_, [this](int control_id) {
     if (control_id == kGameButtonIdBase + kCloseButton) Hide();
   });
-  if (sheet.empty()) return true;
-  MakeCloseButton(sheet);
+  // Without its sprite sheet or its close button's picture the window stays bare.
+  if (sheet.empty() || !MakeCloseButton(sheet)) return true;
   m_pBrowser = std::make_unique<CWebBrowserEx>(*this, context_.windows, kGameBrowserId);
   if (!m_pBrowser->Create(*window_, geometry_.BrowserRect())) {
     m_pBrowser.reset();
@@ -65,12 +64,12 @@ bool CGmChatWnd::Create(platform::Window& owner, const Bitmap& sheet, PlatformAp
   return true;
 }
 
-void CGmChatWnd::MakeCloseButton(const Bitmap& sheet) {
+bool CGmChatWnd::MakeCloseButton(const Bitmap& sheet) {
   const std::vector<GameButtonEntry>& entries = context_.config.GetGameButtons();
   const std::vector<GamePicEntry>& cells = context_.config.GetGamePics();
-  if (entries.empty()) return;
+  if (entries.empty()) return false;
   const GameButtonEntry& entry = entries.front();
-  if (entry.image < 1 || static_cast<size_t>(entry.image) > cells.size()) return;
+  if (entry.image < 1 || static_cast<size_t>(entry.image) > cells.size()) return false;
   const GamePicEntry& cell = cells[static_cast<size_t>(entry.image) - 1];
   m_pCloseButton =
       &controls_->AddButton(kGameButtonIdBase + entry.type, geometry_.CloseButtonRect(entry, cell));
@@ -78,6 +77,7 @@ void CGmChatWnd::MakeCloseButton(const Bitmap& sheet) {
   m_pCloseButton->SetTag(static_cast<uint8_t>(entry.type));
   m_pCloseButton->ApplySkin(CropFrame(sheet, cell, 0), CropFrame(sheet, cell, 1),
                             CropFrame(sheet, cell, 2), SkinDrawMode::kCopy);
+  return true;
 }
 
 void CGmChatWnd::FinishRequest() {
@@ -102,7 +102,7 @@ void CGmChatWnd::Hide() {
 }
 
 void CGmChatWnd::SetChatTitle(const std::string& name) {
-  title_ = std::string(CutUtf8(name, kTitleLimit));
+  title_ = CutTitle(name, context_.services.text);
   window_->SetTitle(title_);
   window_->InvalidateAll();
   m_pGame.ShowGmButton(title_);
@@ -138,6 +138,8 @@ void CGmChatWnd::OnMouse(const platform::MouseEvent& event) {
     window_->BeginMoveOrResize(platform::kHtCaption);
   }
 }
+
+bool CGmChatWnd::OnKeyDown(const platform::KeyEvent& event) { return m_pGame.OnKeyDown(event); }
 
 void CGmChatWnd::OnFocusLost() { controls_->OnFocusLost(); }
 

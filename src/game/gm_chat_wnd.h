@@ -64,6 +64,8 @@ class CGmChatWnd final : public platform::WindowEvents, public BrowserEventSink 
   // Everything that is not a control drags the window.
   int OnHitTest(platform::Point screen) override;
   void OnMouse(const platform::MouseEvent& event) override;
+  // The game window's key rules hold here too: its function keys work while the chat is typed in.
+  bool OnKeyDown(const platform::KeyEvent& event) override;
   void OnFocusLost() override;
   void OnCloseRequested() override { Hide(); }
 
@@ -72,7 +74,8 @@ class CGmChatWnd final : public platform::WindowEvents, public BrowserEventSink 
   void OnDocumentComplete(int control_id, const std::string& url, bool main_frame) override;
 
  private:
-  void MakeCloseButton(const Bitmap& sheet);
+  // False when the first title-bar button has no picture: no button then.
+  bool MakeCloseButton(const Bitmap& sheet);
   void OpenChatPage(const std::optional<std::string>& address);
 
   GameWindowContext context_;

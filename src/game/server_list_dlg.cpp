@@ -19,7 +19,6 @@ using platform::TextAlign;
 constexpr platform::Size kDialogBaseUnits{6, 13};
 constexpr int32_t kTemplateWidth = 219;
 constexpr int32_t kTemplateHeight = 44;
-constexpr size_t kTitleLimit = 255;
 constexpr size_t kLogoutTextLimit = 254;
 constexpr size_t kChangeButtonCell = 18;
 // The frame's pen is 4 pixels wide and runs along the client edges: half of it lies inside.
@@ -75,12 +74,13 @@ platform::Rect DialogUnitsToPixels(int32_t x, int32_t y, int32_t width, int32_t 
                                                 MulDiv(height, kDialogBaseUnits.height, 8)});
 }
 
-std::string TitleWithChosenServer(const std::string& title, const std::string& server_name) {
+std::string TitleWithChosenServer(const std::string& title, const std::string& server_name,
+                                  platform::TextCodec& codec) {
   const size_t dash = title.find('-');
   if (dash == std::string::npos) return title;
   const std::string joined =
       title.substr(0, dash + 1) + server_name + "--" + title.substr(dash + 1);
-  return std::string(CutUtf8(joined, kTitleLimit));
+  return CutTitle(joined, codec);
 }
 
 CSERVERLISTDLG::CSERVERLISTDLG(CGameDialog& game) : game_(game) {}
@@ -172,7 +172,8 @@ void CSERVERLISTDLG::OnChangeServer() {
   game_.SetStartAddress(entry.address);
   view->Navigate(entry.address);
   if (platform::Control* name = GetDlgItem(kServerNameId)) name->SetText(entry.name);
-  game_.SetTitleText(TitleWithChosenServer(game_.GetConfiguredTitle(), entry.name));
+  game_.SetTitleText(
+      TitleWithChosenServer(game_.GetConfiguredTitle(), entry.name, game_.GetTextCodec()));
 }
 
 void CSERVERLISTDLG::OnLogout() {

@@ -10,6 +10,7 @@
 #include "platform/bitmap.h"
 #include "platform/controls.h"
 #include "platform/geometry.h"
+#include "platform/text_codec.h"
 #include "platform/window.h"
 
 namespace launcher {
@@ -35,8 +36,9 @@ struct ServerEntry {
 platform::Rect DialogUnitsToPixels(int32_t x, int32_t y, int32_t width, int32_t height);
 
 // The title after a change of server: the server's name and "--" go right after the first "-"
-// of the configured title, within 255 bytes; a title without "-" stays as it is.
-std::string TitleWithChosenServer(const std::string& title, const std::string& server_name);
+// of the configured title, within the title's bytes; a title without "-" stays as it is.
+std::string TitleWithChosenServer(const std::string& title, const std::string& server_name,
+                                  platform::TextCodec& codec);
 
 // The small black panel that drops down below the game window's title bar: the current
 // server's name, a list of other servers and the button that changes to the chosen one. The

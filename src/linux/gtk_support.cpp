@@ -24,6 +24,13 @@ std::string ValidUtf8(std::string_view text) {
 }
 
 PangoFontDescription* NewSystemFont(FontKind kind) {
+  if (kind == FontKind::kDeviceDefault) {
+    PangoContext* context = gdk_pango_context_get();
+    PangoFontDescription* font =
+        pango_font_description_copy(pango_context_get_font_description(context));
+    g_object_unref(context);
+    return font;
+  }
   gchar* name = nullptr;
   g_object_get(gtk_settings_get_default(), "gtk-font-name", &name, nullptr);
   PangoFontDescription* font =

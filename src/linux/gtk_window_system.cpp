@@ -142,12 +142,12 @@ std::unique_ptr<TrayIcon> GtkWindowSystem::AddTrayIcon(const std::string& tip,
 }
 
 // A full-width ideograph is the widest character of the fonts the game's texts use.
-int32_t GtkWindowSystem::MaxCharWidth() const {
+int32_t GtkWindowSystem::MaxCharWidth(FontKind font) const {
   PangoContext* context = gdk_pango_context_get();
   PangoLayout* layout = pango_layout_new(context);
-  PangoFontDescription* font = NewSystemFont(FontKind::kMenu);
-  pango_layout_set_font_description(layout, font);
-  pango_font_description_free(font);
+  PangoFontDescription* description = NewSystemFont(font);
+  pango_layout_set_font_description(layout, description);
+  pango_font_description_free(description);
   pango_layout_set_text(layout, "汉", -1);
   int width = 0;
   pango_layout_get_pixel_size(layout, &width, nullptr);

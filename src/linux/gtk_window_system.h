@@ -24,7 +24,7 @@ class GtkWindowSystem final : public WindowSystem {
   Rect WorkArea() const override;
   Size ScreenSize() const override;
   Colour GetSystemColour(SystemColour colour) const override;
-  int32_t MaxCharWidth() const override;
+  int32_t MaxCharWidth(FontKind font) const override;
   int ShowMessageBox(Window* owner, const std::string& text, const std::string& caption,
                      unsigned flags) override;
   bool OpenInBrowser(const std::string& address) override;

@@ -127,9 +127,11 @@ std::string LauncherConfig::ReadText(const std::string& section, const std::stri
                                      const std::string& default_value, size_t buffer_size) {
   std::string value = GetString(section, key, default_value);
   const size_t limit = buffer_size - 1;
-  if (value.size() > limit) {
+  // The record's buffers hold the file's GBK bytes.
+  const size_t kept = CutToCodePage(value, limit, services_.text).size();
+  if (kept < value.size()) {
     oversized_.push_back({section, key, value.size(), limit});
-    value.resize(CutUtf8(value, limit).size());
+    value.resize(kept);
   }
   return value;
 }

@@ -79,7 +79,7 @@ struct OversizedValue {
   std::string section;
   std::string key;
   size_t bytes = 0;  // length of the value in the file, in UTF-8 bytes
-  size_t limit = 0;  // most bytes the record holds
+  size_t limit = 0;  // most bytes the record holds, counted in GBK
 };
 
 // A count key beyond what the record takes; the parse read only `limit` sections.

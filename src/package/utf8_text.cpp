@@ -52,6 +52,27 @@ bool IsValidUtf8(std::string_view text) {
   return true;
 }
 
+std::string_view CutToCodePage(std::string_view text, size_t max_bytes,
+                               platform::TextCodec& codec) {
+  // No character takes more bytes in GBK than in UTF-8.
+  if (text.size() <= max_bytes) return text;
+  size_t position = 0;
+  size_t counted = 0;
+  while (position < text.size()) {
+    size_t length = 1;
+    while (position + length < text.size() &&
+           IsContinuation(static_cast<uint8_t>(text[position + length]))) {
+      ++length;
+    }
+    const size_t bytes =
+        length == 1 ? 1 : codec.Utf8ToGbk(text.substr(position, length)).value_or("?").size();
+    if (counted + bytes > max_bytes) break;
+    counted += bytes;
+    position += length;
+  }
+  return text.substr(0, position);
+}
+
 std::string_view CutUtf8(std::string_view text, size_t max_bytes) {
   if (text.size() <= max_bytes) return text;
   size_t end = max_bytes;

@@ -10,6 +10,9 @@ namespace launcher::platform {
 enum class FontKind {
   kMenu,     // the system's menu font: skin button captions
   kBoldGui,  // the bold user-interface font: the game window's title
+  // The font a drawing context holds before any is chosen into it: the GM chat button's width
+  // is counted in it.
+  kDeviceDefault,
 };
 
 enum class TextAlign { kLeft, kCentre, kRight };

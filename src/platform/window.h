@@ -55,6 +55,9 @@ class WindowEvents {
   virtual void OnResized(const Rect& /*bounds*/) {}
   // The window lost the keyboard focus, or the mouse capture it held: a press in progress ends.
   virtual void OnFocusLost() {}
+  // A command sent to the window itself, by its ID: no control of the window sends it, another
+  // program may.
+  virtual void OnCommand(int /*command_id*/) {}
   // The window system asks the window to close (its close box, Alt+F4): the core decides.
   virtual void OnCloseRequested() = 0;
 };

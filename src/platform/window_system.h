@@ -25,8 +25,8 @@ class WindowSystem {
   virtual Rect WorkArea() const = 0;
   virtual Size ScreenSize() const = 0;
   virtual Colour GetSystemColour(SystemColour colour) const = 0;
-  // The widest character of the system's user-interface font, in pixels.
-  virtual int32_t MaxCharWidth() const = 0;
+  // The widest character of that font, in pixels.
+  virtual int32_t MaxCharWidth(FontKind font) const = 0;
   // A modal box owned by `owner` (or none); flags and answer as MessageBoxes::Show.
   virtual int ShowMessageBox(Window* owner, const std::string& text, const std::string& caption,
                              unsigned flags) = 0;

@@ -17,4 +17,8 @@ std::optional<std::string> CodePageTextCodec::GbkToUtf8(std::string_view gbk) {
   return Narrow(*wide);
 }
 
+std::optional<std::string> CodePageTextCodec::Utf8ToGbk(std::string_view utf8) {
+  return EncodeCodePage(kGbkCodePage, utf8);
+}
+
 }  // namespace launcher::platform::win32_backend

@@ -4,6 +4,39 @@
 
 namespace launcher::platform::win32_backend {
 
+namespace {
+
+// Takes no drop: a file or link dropped on a document would replace the game with it.
+class DropRefusal final : public ComObject<IDropTarget> {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override {
+    if (out == nullptr) return E_POINTER;
+    *out = nullptr;
+    if (id == IID_IUnknown || id == IID_IDropTarget)
+      return Offer(static_cast<IDropTarget*>(this), out);
+    return E_NOINTERFACE;
+  }
+  HRESULT STDMETHODCALLTYPE DragEnter(IDataObject*, DWORD, POINTL, DWORD* effect) override {
+    return Refuse(effect);
+  }
+  HRESULT STDMETHODCALLTYPE DragOver(DWORD, POINTL, DWORD* effect) override {
+    return Refuse(effect);
+  }
+  HRESULT STDMETHODCALLTYPE DragLeave() override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE Drop(IDataObject*, DWORD, POINTL, DWORD* effect) override {
+    return Refuse(effect);
+  }
+
+ private:
+  static HRESULT Refuse(DWORD* effect) {
+    if (effect == nullptr) return E_INVALIDARG;
+    *effect = DROPEFFECT_NONE;
+    return S_OK;
+  }
+};
+
+}  // namespace
+
 DocHostUiHandler::DocHostUiHandler(std::shared_ptr<ContainerLink> link,
                                    std::optional<std::wstring> document_url)
     : link_(std::move(link)), document_url_(std::move(document_url)) {}
@@ -53,8 +86,9 @@ HRESULT DocHostUiHandler::GetOptionKeyPath(LPOLESTR* key, DWORD) {
 }
 
 HRESULT DocHostUiHandler::GetDropTarget(IDropTarget*, IDropTarget** target) {
-  if (target != nullptr) *target = nullptr;
-  return E_NOTIMPL;
+  if (target == nullptr) return E_POINTER;
+  *target = new DropRefusal();
+  return S_OK;
 }
 
 HRESULT DocHostUiHandler::GetExternal(IDispatch** external) {

@@ -69,17 +69,24 @@ PremultipliedDib::~PremultipliedDib() {
 
 HFONT MakeSystemFont(FontKind font) {
   LOGFONTW face = {};
-  if (font == FontKind::kMenu) {
-    NONCLIENTMETRICSW metrics = {};
-    metrics.cbSize = sizeof(metrics);
-    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0)) {
-      face = metrics.lfMenuFont;
-    } else {
-      GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(face), &face);
+  switch (font) {
+    case FontKind::kMenu: {
+      NONCLIENTMETRICSW metrics = {};
+      metrics.cbSize = sizeof(metrics);
+      if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0)) {
+        face = metrics.lfMenuFont;
+      } else {
+        GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(face), &face);
+      }
+      break;
     }
-  } else {
-    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(face), &face);
-    face.lfWeight = FW_BOLD;
+    case FontKind::kBoldGui:
+      GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(face), &face);
+      face.lfWeight = FW_BOLD;
+      break;
+    case FontKind::kDeviceDefault:
+      GetObjectW(GetStockObject(SYSTEM_FONT), sizeof(face), &face);
+      break;
   }
   return CreateFontIndirectW(&face);
 }
@@ -88,8 +95,9 @@ GdiPainter::GdiPainter(HDC dc) : dc_(dc) { SetBkMode(dc_, TRANSPARENT); }
 
 GdiPainter::~GdiPainter() {
   if (picture_dc_ != nullptr) DeleteDC(picture_dc_);
-  if (menu_font_ != nullptr) DeleteObject(menu_font_);
-  if (bold_font_ != nullptr) DeleteObject(bold_font_);
+  for (HFONT font : fonts_) {
+    if (font != nullptr) DeleteObject(font);
+  }
 }
 
 void GdiPainter::Fill(const Rect& rect, Colour colour) {
@@ -127,7 +135,7 @@ void GdiPainter::DrawBitmap(const Bitmap& bitmap, const Rect& source, const Rect
 }
 
 HFONT GdiPainter::FontFor(FontKind font) {
-  HFONT& made = font == FontKind::kMenu ? menu_font_ : bold_font_;
+  HFONT& made = fonts_[static_cast<size_t>(font)];
   if (made == nullptr) made = MakeSystemFont(font);
   return made;
 }

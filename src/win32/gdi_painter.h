@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <array>
+
 #include "platform/painter.h"
 
 namespace launcher::platform::win32_backend {
@@ -46,9 +48,8 @@ class GdiPainter final : public Painter {
   HFONT FontFor(FontKind font);
 
   HDC dc_;
-  HDC picture_dc_ = nullptr;  // made on the first picture
-  HFONT menu_font_ = nullptr;
-  HFONT bold_font_ = nullptr;
+  HDC picture_dc_ = nullptr;      // made on the first picture
+  std::array<HFONT, 3> fonts_{};  // made on first use, by FontKind
 };
 
 // The system's font of that kind; the caller deletes it.

@@ -69,11 +69,39 @@ bool IsFunctionKey(const MSG& message) {
          message.message != WM_SYSCHAR;
 }
 
+bool IsCtrlGesture(WPARAM key) {
+  switch (key) {
+    case 'N':
+    case 'O':
+    case 'P':
+    case 'F':
+    case 'L':
+    case '0':
+    case VK_NUMPAD0:
+    case VK_OEM_PLUS:
+    case VK_OEM_MINUS:
+    case VK_ADD:
+    case VK_SUBTRACT:
+      return true;
+    default:
+      return false;
+  }
+}
+
 BSTR AllocateBstr(const std::wstring& text) {
   return SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
 }
 
 }  // namespace
+
+bool IsBrowserGesture(const MSG& message, bool control_held) {
+  if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
+  const WPARAM key = message.wParam;
+  const bool alt_held = (HIWORD(message.lParam) & KF_ALTDOWN) != 0;
+  if (key == VK_BACK || (key >= VK_BROWSER_BACK && key <= VK_BROWSER_HOME)) return true;
+  if (alt_held && (key == VK_LEFT || key == VK_RIGHT)) return true;
+  return control_held && !alt_held && IsCtrlGesture(key);
+}
 
 std::unique_ptr<WebBrowserHost> WebBrowserHost::Create(HWND parent, const WebViewSpec& spec,
                                                        WebViewEvents& events) {
@@ -101,6 +129,8 @@ bool WebBrowserHost::Embed() {
   }
   if (FAILED(object_->SetClientSite(site_.Get())) || FAILED(object_.As(&browser_))) return false;
   browser_->put_Silent(silent_ ? VARIANT_TRUE : VARIANT_FALSE);
+  // A file or link dropped on a page would replace the game with it.
+  browser_->put_RegisterAsDropTarget(VARIANT_FALSE);
   RECT placement = Placement();
   if (FAILED(object_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site_.Get(), 0, parent_,
                              &placement)) ||
@@ -244,7 +274,8 @@ void WebBrowserHost::Focus() {
 }
 
 bool WebBrowserHost::TranslateKey(const MSG& message) {
-  if (message.message < WM_KEYFIRST || message.message > WM_KEYLAST || IsFunctionKey(message)) {
+  if (message.message < WM_KEYFIRST || message.message > WM_KEYLAST || IsFunctionKey(message) ||
+      IsBrowserGesture(message, GetKeyState(VK_CONTROL) < 0)) {
     return false;
   }
   for (WebBrowserHost* host : LiveHosts()) {

@@ -19,6 +19,13 @@
 
 namespace launcher::platform::win32_backend {
 
+// A key the control would answer by taking the player away from the page or changing how it
+// shows: history (Backspace, Alt+Left and Alt+Right, the keyboard's browser keys), a new window
+// (Ctrl+N), opening (Ctrl+O), printing (Ctrl+P), finding (Ctrl+F), the address (Ctrl+L) and zoom
+// (Ctrl with plus, minus or 0). Such keys are never offered to the control as accelerators; the
+// page's own handlers still see them, and a text field still takes its Backspace.
+bool IsBrowserGesture(const MSG& message, bool control_held);
+
 // The WebBrowser control, activated in place in a rectangle of a parent window, in a container
 // of our own. Needs COM on the calling thread and a message loop to deliver the control's
 // events.
@@ -47,7 +54,7 @@ class WebBrowserHost final : public WebView, private BrowserContainer {
 
   // Offers a key message meant for a window inside one of the thread's views to that view's
   // control, so the page gets its tabbing, editing and clipboard keys; true when the control
-  // took it. Function keys are never offered: they stay the owner's.
+  // took it. Function keys are never offered: they stay the owner's; nor are browser gestures.
   static bool TranslateKey(const MSG& message);
 
   // The control, and its window (a child of the parent).

@@ -42,7 +42,11 @@ std::string Narrow(std::wstring_view utf16) {
   return narrow;
 }
 
-std::optional<std::string> ConsoleText(const std::string& utf8) {
+std::optional<std::string> ConsoleText(std::string_view utf8) {
+  return EncodeCodePage(CP_OEMCP, utf8);
+}
+
+std::optional<std::string> EncodeCodePage(unsigned code_page, std::string_view utf8) {
   const std::optional<std::wstring> wide = Widen(utf8);
   if (!wide) return std::nullopt;
   if (wide->empty()) return std::string();
@@ -51,11 +55,11 @@ std::optional<std::string> ConsoleText(const std::string& utf8) {
   // No best fit: a character the code page lacks must not turn into a similar one that names
   // another file.
   BOOL used_default = FALSE;
-  const int needed = WideCharToMultiByte(CP_OEMCP, WC_NO_BEST_FIT_CHARS, wide->data(), length,
+  const int needed = WideCharToMultiByte(code_page, WC_NO_BEST_FIT_CHARS, wide->data(), length,
                                          nullptr, 0, nullptr, &used_default);
   if (needed <= 0 || used_default) return std::nullopt;
   std::string text(static_cast<size_t>(needed), '\0');
-  WideCharToMultiByte(CP_OEMCP, WC_NO_BEST_FIT_CHARS, wide->data(), length, text.data(), needed,
+  WideCharToMultiByte(code_page, WC_NO_BEST_FIT_CHARS, wide->data(), length, text.data(), needed,
                       nullptr, nullptr);
   return text;
 }

@@ -15,8 +15,10 @@ std::optional<std::wstring> Widen(std::string_view utf8);
 // Invalid sequences become U+FFFD: for text that is shown, never for names of things.
 std::wstring WidenForDisplay(std::string_view utf8);
 std::string Narrow(std::wstring_view utf16);
-// UTF-8 in the console's (OEM) code page, the one cmd reads batch files in; nothing when the
-// text is not valid UTF-8 or holds a character that code page lacks.
-std::optional<std::string> ConsoleText(const std::string& utf8);
+// UTF-8 in a Windows code page; nothing when the text is not valid UTF-8 or holds a character
+// that code page lacks.
+std::optional<std::string> EncodeCodePage(unsigned code_page, std::string_view utf8);
+// The same in the console's (OEM) code page, the one cmd reads batch files in.
+std::optional<std::string> ConsoleText(std::string_view utf8);
 
 }  // namespace launcher::platform::win32_backend

@@ -246,8 +246,22 @@ LRESULT Win32Window::Handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
     case WM_CLOSE:
       events_.OnCloseRequested();
       return 0;
+    case WM_COMMAND:
+      // A control's command was taken above; without a control, another program sent it.
+      if (lparam == 0) {
+        events_.OnCommand(LOWORD(wparam));
+        return 0;
+      }
+      break;
     case WM_KILLFOCUS:
       ReportFocusLost(reinterpret_cast<HWND>(wparam));
+      break;
+    case WM_ACTIVATE:
+      if (hwnd == PaintTarget()) {
+        DefWindowProcW(hwnd, message, wparam, lparam);
+        KeepFocusAcrossActivation(LOWORD(wparam));
+        return 0;
+      }
       break;
     case WM_CAPTURECHANGED:
       if (!releasing_capture_ && !IsOurs(reinterpret_cast<HWND>(lparam))) events_.OnFocusLost();
@@ -434,8 +448,10 @@ std::unique_ptr<Panel> Win32Window::CreatePanel(const PanelSpec& spec) {
   return Win32Panel::Create(PaintTarget(), spec);
 }
 
+// System keys keep their system meaning: Alt+F4 closes through the system's close, F10 is the
+// menu key.
 bool Win32Window::PreTranslateKey(const MSG& message) {
-  if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
+  if (message.message != WM_KEYDOWN) return false;
   Win32Window* window = FromTopLevel(message.hwnd);
   if (window == nullptr) return false;
   const KeyEvent key = {.virtual_key = static_cast<int>(message.wParam),
@@ -517,6 +533,19 @@ void Win32Window::PositionChanged() {
   reported_ = now;
   if (now.left != before.left || now.top != before.top) events_.OnMoved(now);
   if (now.Width() != before.Width() || now.Height() != before.Height()) events_.OnResized(now);
+}
+
+// The system would give the focus to the window itself on its return, so that typing reached
+// the page again only after a click: the window inside that had it gets it back, as a
+// dialog's does. A click decides for itself where the focus goes.
+void Win32Window::KeepFocusAcrossActivation(WORD state) {
+  if (state == WA_INACTIVE) {
+    const HWND focus = GetFocus();
+    if (focus != nullptr && IsChild(PaintTarget(), focus)) focus_before_deactivation_ = focus;
+  } else if (state == WA_ACTIVE && focus_before_deactivation_ != nullptr &&
+             IsChild(PaintTarget(), focus_before_deactivation_)) {
+    SetFocus(focus_before_deactivation_);
+  }
 }
 
 void Win32Window::ReportFocusLost(HWND gaining) {

@@ -78,6 +78,7 @@ class Win32Window final : public Window {
   void PositionChanged();
   bool SetCursorFor(int hit_code);
   void ReportFocusLost(HWND gaining);
+  void KeepFocusAcrossActivation(WORD state);
   void PushSkin();
   HWND Tooltip();
 
@@ -90,6 +91,7 @@ class Win32Window final : public Window {
   Rect reported_;  // the bounds the core last heard of
   HWND leave_tracked_ = nullptr;
   HWND last_input_ = nullptr;  // the one of the pair that saw the last press
+  HWND focus_before_deactivation_ = nullptr;
   bool releasing_capture_ = false;
   Cursor cursor_ = Cursor::kArrow;
   std::map<int, Rect> tools_;

@@ -133,14 +133,15 @@ Colour Win32WindowSystem::GetSystemColour(SystemColour colour) const {
   return GetSysColor(SystemColourIndex(colour));
 }
 
-int32_t Win32WindowSystem::MaxCharWidth() const {
+int32_t Win32WindowSystem::MaxCharWidth(FontKind font) const {
   HDC screen = GetDC(nullptr);
-  HFONT font = MakeSystemFont(FontKind::kMenu);
-  HGDIOBJ previous = SelectObject(screen, font);
+  // A fresh context holds its default font; any other is chosen into it.
+  HFONT made = font == FontKind::kDeviceDefault ? nullptr : MakeSystemFont(font);
+  HGDIOBJ previous = made != nullptr ? SelectObject(screen, made) : nullptr;
   TEXTMETRICW metrics = {};
   GetTextMetricsW(screen, &metrics);
-  SelectObject(screen, previous);
-  DeleteObject(font);
+  if (previous != nullptr) SelectObject(screen, previous);
+  if (made != nullptr) DeleteObject(made);
   ReleaseDC(nullptr, screen);
   return metrics.tmMaxCharWidth;
 }

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/game_commands.h"
+#include "linux/iconv_text_codec.h"
 #include "platform/window_codes.h"
 
 namespace launcher {
@@ -50,6 +52,22 @@ TEST(GameShortcutsTest, LaterRowsWinAndKeysOutsideOneToTwelveBindNothing) {
   expected[4] = GameAction::kConfirmClose;
   expected[12] = GameAction::kAskAndCleanCache;
   EXPECT_EQ(slots, expected);
+}
+
+TEST(GameWindowCommandTest, TheWindowsOwnCommandsAndNoOther) {
+  const std::vector<std::pair<int, GameAction>> cases = {
+      {1526, GameAction::kConfirmClose},
+      {1527, GameAction::kAskAndCleanCache},
+      {1528, GameAction::kToggleFullScreen},
+      {1530, GameAction::kHideToTray},
+      {1525, GameAction::kNone},
+      {1529, GameAction::kNone},
+      {1531, GameAction::kNone},
+      {kGameButtonIdBase + kCloseButton, GameAction::kNone},
+      {0, GameAction::kNone}};
+  for (const auto& [command, action] : cases) {
+    EXPECT_EQ(WindowCommandAction(command), action) << command;
+  }
 }
 
 TEST(GameKeyFilterTest, FunctionKeysAreSwallowedAndF9RunsOnlyFromTheBossKey) {
@@ -102,15 +120,22 @@ TEST(GamePagePointTest, RightClicksAreBrowserRelativeAndNothingAboveTheBrowser) 
   }
 }
 
+// The 255 bytes are counted in GBK, two a Chinese character, as the system keeps the title.
 TEST(GameTitleTest, TitlesStayWithinTheirBufferWithoutCuttingACharacter) {
-  EXPECT_EQ(TitleWithServer("演示游戏", "青龙一区"), "演示游戏青龙一区");
-  EXPECT_EQ(TitleWithServer("演示游戏", ""), "演示游戏");
-  EXPECT_EQ(TitleWithValue("演示游戏", "公告"), "演示游戏-公告");
-  // 84 three-byte characters are 252 bytes: the dash fits, the next character does not.
+  platform::linux_backend::IconvTextCodec codec;
+  EXPECT_EQ(TitleWithServer("演示游戏", "青龙一区", codec), "演示游戏青龙一区");
+  EXPECT_EQ(TitleWithServer("演示游戏", "", codec), "演示游戏");
+  EXPECT_EQ(TitleWithValue("演示游戏", "公告", codec), "演示游戏-公告");
+  // 127 Chinese characters are 254 bytes: the dash fits, the next character does not.
   std::string long_title;
-  for (int i = 0; i < 84; ++i) long_title += "龙";
-  EXPECT_EQ(TitleWithValue(long_title, "区"), long_title + "-");
-  EXPECT_EQ(TitleWithServer(long_title, "一区").size(), 255u);
+  for (int i = 0; i < 127; ++i) long_title += "龙";
+  EXPECT_EQ(TitleWithValue(long_title, "区", codec), long_title + "-");
+  EXPECT_EQ(TitleWithServer(long_title, "一区", codec), long_title);
+  EXPECT_EQ(TitleWithServer(long_title.substr(3), "一区", codec), long_title.substr(3) + "一");
+  // ASCII counts one byte; a character GBK lacks counts one, the "?" it becomes.
+  EXPECT_EQ(CutTitle(std::string(300, 'a'), codec), std::string(255, 'a'));
+  EXPECT_EQ(CutTitle(std::string(254, 'a') + "😀😀", codec), std::string(254, 'a') + "😀");
+  EXPECT_EQ(CutTitle(std::string(254, 'a') + "龙", codec), std::string(254, 'a'));
 }
 
 TEST(GameRelaunchTest, TheAddressIsOneArgumentAndAnEmptyOneIsLeftOut) {

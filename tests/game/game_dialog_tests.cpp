@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -43,12 +44,27 @@ std::vector<uint8_t> FileBytes(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The demo skin's entries, less the one named.
-std::vector<ZipSource> DemoSkin(const std::string& missing = "") {
+// A change to the demo skin's settings: the first `from` in config/cg.txt becomes `to`.
+struct SettingsEdit {
+  std::string from;
+  std::string to;
+};
+
+// The demo skin's entries, less the one named, with the settings edited.
+std::vector<ZipSource> DemoSkin(const std::string& missing = "", const SettingsEdit& edit = {}) {
   std::vector<ZipSource> entries;
   for (const auto& file : fs::directory_iterator(fs::path(DEMO_SKIN_DIR) / "config")) {
     const std::string name = "config/" + file.path().filename().string();
-    if (name != missing) entries.push_back({name, FileBytes(file.path())});
+    if (name == missing) continue;
+    std::vector<uint8_t> bytes = FileBytes(file.path());
+    if (name == "config/cg.txt" && !edit.from.empty()) {
+      std::string text(bytes.begin(), bytes.end());
+      const size_t at = text.find(edit.from);
+      EXPECT_NE(at, std::string::npos) << edit.from;
+      if (at != std::string::npos) text.replace(at, edit.from.size(), edit.to);
+      bytes.assign(text.begin(), text.end());
+    }
+    entries.push_back({name, std::move(bytes)});
   }
   return entries;
 }
@@ -65,9 +81,9 @@ ScriptValue Text(const std::string& text) {
 
 class GameDialogTest : public ::testing::Test {
  protected:
-  void Install(const std::string& missing = "") {
+  void Install(const std::string& missing = "", const SettingsEdit& edit = {}) {
     platform_.files.set_executable_path(kExecutable);
-    platform_.files.SetFile(kExecutable, testing::PackedClient(DemoSkin(missing)));
+    platform_.files.SetFile(kExecutable, testing::PackedClient(DemoSkin(missing, edit)));
     ASSERT_TRUE(config_.OpenPackage() && config_.LoadIni("config/cg.txt") &&
                 config_.ParseSettings());
     windows_.set_work_area(kWorkArea);
@@ -94,6 +110,26 @@ class GameDialogTest : public ::testing::Test {
     platform_.text = &codec_;
     platform_.md5 = &md5_;
     return platform_.services();
+  }
+
+  // Keys pressed in `window` (the game window's, or the GM chat's): the function keys run the
+  // game window's slots and never reach the page; typing, Enter and Escape go on to the page.
+  void ExpectTheGamesKeys(CGameDialog& dialog, FakeWindow& window) {
+    const auto key = [&](int virtual_key) {
+      return window.events().OnKeyDown(
+          {.virtual_key = virtual_key, .modifiers = {}, .for_web_view = true});
+    };
+    EXPECT_TRUE(key(platform::kVkF1 + 7));  // F8: full screen
+    EXPECT_TRUE(dialog.GetPlacement().IsFullScreen());
+    EXPECT_TRUE(key(platform::kVkF1 + 10));  // F11, the menu's: back
+    EXPECT_FALSE(dialog.GetPlacement().IsFullScreen());
+    EXPECT_TRUE(key(platform::kVkF1 + 8));  // F9: only the boss key runs slot 9
+    EXPECT_FALSE(dialog.IsHiddenToTray());
+    EXPECT_TRUE(key(platform::kVkF1));  // empty slot
+    EXPECT_FALSE(key('A'));
+    EXPECT_FALSE(key(platform::kVkReturn));
+    EXPECT_FALSE(key(platform::kVkEscape));
+    EXPECT_TRUE(windows_.end_modal_calls().empty());
   }
 
   bool Visible(CGameDialog& dialog, int32_t type) {
@@ -342,21 +378,38 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GameDialogTest, FunctionKeysRunTheirSlotAndNeverReachThePage) {
   Install();
+  Run([&](CGameDialog& dialog, FakeWindow& window) { ExpectTheGamesKeys(dialog, window); });
+}
+
+TEST_F(GameDialogTest, CommandsFromOutsideRunTheWindowsOwnActions) {
+  Install();
+  windows_.QueueMessageBoxAnswer(platform::kIdCancel);
   Run([&](CGameDialog& dialog, FakeWindow& window) {
-    const auto key = [&](int virtual_key) {
-      return window.events().OnKeyDown(
-          {.virtual_key = virtual_key, .modifiers = {}, .for_web_view = true});
-    };
-    EXPECT_TRUE(key(platform::kVkF1 + 7));  // F8: full screen
-    EXPECT_TRUE(dialog.GetPlacement().IsFullScreen());
-    EXPECT_TRUE(key(platform::kVkF1 + 10));  // F11, the menu's: back
+    window.events().OnCommand(1529);  // none of the set
     EXPECT_FALSE(dialog.GetPlacement().IsFullScreen());
-    EXPECT_TRUE(key(platform::kVkF1 + 8));  // F9: only the boss key runs slot 9
-    EXPECT_FALSE(dialog.IsHiddenToTray());
-    EXPECT_TRUE(key(platform::kVkF1));  // empty slot
-    EXPECT_FALSE(key(platform::kVkReturn));
-    EXPECT_FALSE(key(platform::kVkEscape));
+    window.events().OnCommand(1528);
+    EXPECT_TRUE(dialog.GetPlacement().IsFullScreen());
+    window.events().OnCommand(1528);
+    EXPECT_FALSE(dialog.GetPlacement().IsFullScreen());
+    window.events().OnCommand(1527);
+    ASSERT_EQ(windows_.message_boxes().size(), 1u);
+    EXPECT_EQ(windows_.message_boxes()[0].caption, config_.GetSettings().clearFlashTitle);
+    EXPECT_EQ(cache_.clears, 0);
+    window.events().OnCommand(1530);
+    EXPECT_TRUE(dialog.IsHiddenToTray());
+    EXPECT_TRUE(windows_.HasTrayIcon());
     EXPECT_TRUE(windows_.end_modal_calls().empty());
+  });
+}
+
+// The setting holds 63 bytes counted in GBK, 31 Chinese characters, which the tip's 64 keep.
+TEST_F(GameDialogTest, TheTrayTipIsCountedInTheGamesCodePage) {
+  std::string tip;
+  for (int i = 0; i < 40; ++i) tip += "龙";
+  Install("", {.from = "notityTitle=演示游戏", .to = "notityTitle=" + tip});
+  Run([&](CGameDialog& dialog, FakeWindow&) {
+    dialog.HideToTray();
+    EXPECT_EQ(windows_.tray_tip(), tip.substr(0, 31 * 3));
   });
 }
 
@@ -475,6 +528,10 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "演示游戏"},
         CloseCase{"ConfirmClose", [](CGameDialog& dialog, FakeWindow&) { dialog.ConfirmClose(); },
+                  "演示游戏"},
+        // Another program's command, sent to the window itself.
+        CloseCase{"CommandFromOutside",
+                  [](CGameDialog&, FakeWindow& window) { window.events().OnCommand(1526); },
                   "演示游戏"},
         // The window manager's close box: the executable's name, which has no extension here.
         CloseCase{"WindowManager",
@@ -691,6 +748,33 @@ TEST_F(GameDialogTest, PaintsTheTitleBandTitleAndPlayerNameAndNothingInFullScree
   });
 }
 
+// The logo is a window of its own over the title bar: where the title's place reaches under it,
+// neither the title's fill nor its text covers it.
+TEST_F(GameDialogTest, TheLogoLiesAboveTheTitleWhereTheyMeet) {
+  Install("", {.from = "titlex=38", .to = "titlex=20"});
+  Run([&](CGameDialog&, FakeWindow& window) {
+    using Kind = platform::fake::RecordingPainter::Kind;
+    platform::fake::RecordingPainter painter;
+    window.events().OnPaint(painter, kWorkArea);
+    const auto& fills = painter.fills;
+    const auto title_fill = std::find_if(fills.begin(), fills.end(), [](const auto& fill) {
+      return fill.rect == Rect{20, 6, 260, 22} && fill.colour == platform::MakeColour(82, 7, 11);
+    });
+    ASSERT_NE(title_fill, fills.end());
+    const auto& blits = painter.blits;
+    const auto logo = std::find_if(blits.begin(), blits.end(), [](const auto& blit) {
+      return blit.target == Rect{10, 3, 30, 23};
+    });
+    ASSERT_NE(logo, blits.end());
+    const size_t logo_at = painter.Position(Kind::kBlit, static_cast<size_t>(logo - blits.begin()));
+    EXPECT_GT(logo_at,
+              painter.Position(Kind::kFill, static_cast<size_t>(title_fill - fills.begin())));
+    ASSERT_FALSE(painter.texts.empty());
+    EXPECT_EQ(painter.texts[0].text, "演示游戏");
+    EXPECT_GT(logo_at, painter.Position(Kind::kText, 0));
+  });
+}
+
 class GmChatTest : public GameDialogTest {
  protected:
   // The chat page request the game window's start-up makes, as the platform receives it.
@@ -718,6 +802,15 @@ class GmChatTest : public GameDialogTest {
   }
 
   platform::ScriptBridge& Bridge(FakeWindow& window) { return *LoadedPage(window).bridge(); }
+
+  // However wide the name makes it, the GM chat button shows its whole 64 x 22 face.
+  static void ExpectWholeFaceOverTheButton(const CxSkinButton& button) {
+    platform::fake::RecordingPainter painter;
+    button.DrawItem(painter);
+    ASSERT_EQ(painter.blits.size(), 1u);
+    EXPECT_EQ(painter.blits[0].source, (Rect{0, 0, 64, 22}));
+    EXPECT_EQ(painter.blits[0].target, button.GetRect());
+  }
 };
 
 TEST_F(GmChatTest, IsMadeHiddenAndCentredWithItsPageFromThePlatform) {
@@ -769,6 +862,24 @@ TEST_F(GmChatTest, WithoutAChatAddressThePageStaysEmpty) {
   });
 }
 
+// Its close button comes from the first title-bar button; without that button's picture the
+// window is made bare, without a page either.
+TEST_F(GmChatTest, WithoutAPictureForTheFirstButtonTheWindowStaysBare) {
+  Install("", {.from = "[gamebutton1]\r\ntype=5\r\nimage=1\r\n",
+               .to = "[gamebutton1]\r\ntype=5\r\nimage=99\r\n"});
+  ServeChatPage();
+  Run([&](CGameDialog& dialog, FakeWindow&) {
+    CGmChatWnd& chat = Chat(dialog);
+    ASSERT_NE(windows_.window("gm-chat"), nullptr);
+    EXPECT_EQ(chat.GetCloseButton(), nullptr);
+    EXPECT_EQ(chat.GetBrowser(), nullptr);
+    EXPECT_TRUE(windows_.window("gm-chat")->web_views().empty());
+    // The game goes on: its chat button still opens the window.
+    dialog.OnCommand(kGameButtonIdBase + kGmChatButton);
+    EXPECT_TRUE(chat.IsVisible());
+  });
+}
+
 TEST_F(GmChatTest, TheChatButtonOpensItAndStopsTheBlinkItsCloseButtonHidesIt) {
   Install();
   ServeChatPage();
@@ -802,9 +913,10 @@ TEST_F(GmChatTest, TheChatsNameWidensTheButtonFromTheRightEndOfItsCell) {
     const int get_name = *bridge.GetIdOfName("getGsName");
     bridge.Invoke(get_name, {Text("客服小美")});
     CxSkinButton& button = *dialog.FindButtonByTag(kGmChatButton);
-    constexpr int32_t kChar = FakeWindowSystem::kMaxCharWidth;
+    constexpr int32_t kChar = FakeWindowSystem::kDeviceDefaultMaxCharWidth;
     // The cell is 64 wide at x = -384: the button ends at 1280 - 384 + 64.
     EXPECT_EQ(button.GetRect(), (Rect{1280 - 384 + 64 - 4 * kChar, 3, 1280 - 384 + 64, 25}));
+    ExpectWholeFaceOverTheButton(button);
     EXPECT_EQ(button.GetWindowText(), "客服小美");
     EXPECT_TRUE(button.IsWindowVisible());
     EXPECT_FALSE(dialog.IsBlinking());
@@ -818,11 +930,21 @@ TEST_F(GmChatTest, TheChatsNameWidensTheButtonFromTheRightEndOfItsCell) {
     // lies right of the title text.
     bridge.Invoke(get_name, {Text(std::string(300, 'W'))});
     EXPECT_EQ(button.GetRect(), (Rect{404 + 64, 3, 1280 - 384 + 64, 25}));
+    ExpectWholeFaceOverTheButton(button);
     EXPECT_EQ(dialog.GetGmChat()->GetTitle(), std::string(255, 'W'));
     // Leaving full screen keeps it: the page has named the chat.
     dialog.EnterFullScreen();
     dialog.LeaveFullScreen();
     EXPECT_TRUE(button.IsWindowVisible());
+  });
+}
+
+TEST_F(GmChatTest, FunctionKeysTypedInTheChatRunTheGameWindowsShortcuts) {
+  Install();
+  ServeChatPage();
+  Run([&](CGameDialog& dialog, FakeWindow&) {
+    Chat(dialog);
+    ExpectTheGamesKeys(dialog, *windows_.window("gm-chat"));
   });
 }
 

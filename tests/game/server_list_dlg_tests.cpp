@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "linux/iconv_text_codec.h"
+
 namespace launcher {
 namespace {
 
@@ -33,15 +35,16 @@ TEST(TitleWithChosenServerTest, InsertsTheNameAfterTheFirstDashWithin255Bytes) {
       {"OnlyTheFirstDash", "a-b-c", "S", "a-S--b-c"},
       {"EmptyName", "a-b", "", "a---b"},
       {"LongNameCut", "A-B", Repeat("x", 300), "A-" + Repeat("x", 253)},
-      // 84 three-byte characters fill 252 of the 253 bytes left: no character is halved.
-      {"LongNameCutOnACharacter", "A-B", Repeat("区", 100), "A-" + Repeat("区", 84)},
+      // 126 Chinese characters fill 252 of the 253 GBK bytes left: no character is halved.
+      {"LongNameCutOnACharacter", "A-B", Repeat("区", 200), "A-" + Repeat("区", 126)},
       {"LongTitleKeepsItsHead", Repeat("t", 120) + "-" + Repeat("u", 7), Repeat("n", 130),
        Repeat("t", 120) + "-" + Repeat("n", 130) + "--" + Repeat("u", 2)},
   };
+  platform::linux_backend::IconvTextCodec codec;
   for (const TitleCase& c : cases) {
-    const std::string title = TitleWithChosenServer(c.title, c.server);
+    const std::string title = TitleWithChosenServer(c.title, c.server, codec);
     EXPECT_EQ(title, c.expected) << c.name;
-    EXPECT_LE(title.size(), 255u) << c.name;
+    EXPECT_LE(codec.Utf8ToGbk(title).value_or(title).size(), 255u) << c.name;
   }
 }
 

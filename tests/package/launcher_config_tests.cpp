@@ -104,15 +104,22 @@ const std::vector<ParseCase>& ParseCases() {
          EXPECT_EQ(cut.bytes, 40u);
          EXPECT_EQ(cut.limit, 31u);
        }},
+      // The limits count the bytes of GBK, the packages' code page: two a Chinese character.
       {"UTF-8 is cut at a character boundary",
-       kMinimal + "title=" + Repeat("游", 50) + "\nsign=" + Repeat("s", 300) + "\n", true,
+       kMinimal + "title=" + Repeat("游", 80) + "\nsign=" + Repeat("s", 300) + "\n", true,
        [](const LauncherConfig& c) {
-         EXPECT_EQ(c.GetSettings().title, Repeat("游", 42));  // 126 of 127 bytes
+         EXPECT_EQ(c.GetSettings().title, Repeat("游", 63));  // 126 of 127 bytes
          EXPECT_EQ(c.GetSettings().sign.size(), 254u);
          ASSERT_EQ(c.GetOversizedValues().size(), 2u);
          EXPECT_EQ(c.GetOversizedValues()[0].key, "sign");
          EXPECT_EQ(c.GetOversizedValues()[1].key, "title");
-         EXPECT_EQ(c.GetOversizedValues()[1].bytes, 150u);
+         EXPECT_EQ(c.GetOversizedValues()[1].bytes, 240u);
+       }},
+      {"a Chinese value within its GBK bytes is whole",
+       kMinimal + "title=" + Repeat("游", 60) + "\n", true,
+       [](const LauncherConfig& c) {
+         EXPECT_EQ(c.GetSettings().title, Repeat("游", 60));
+         EXPECT_TRUE(c.GetOversizedValues().empty());
        }},
       {"the later of a repeated key wins", kMinimal + "title=first\ntitle=second\n", true,
        [](const LauncherConfig& c) { EXPECT_EQ(c.GetSettings().title, "second"); }},

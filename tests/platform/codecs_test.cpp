@@ -133,5 +133,17 @@ TEST(IconvTextCodec, ConvertsGbkToUtf8) {
   for (const auto& [gbk, utf8] : cases) EXPECT_EQ(codec.GbkToUtf8(gbk), utf8) << gbk;
 }
 
+TEST(IconvTextCodec, ConvertsUtf8ToGbk) {
+  IconvTextCodec codec;
+  const std::pair<std::string_view, std::optional<std::string>> cases[] = {
+      {"演示游戏", "\xD1\xDD\xCA\xBE\xD3\xCE\xCF\xB7"},
+      {"title=中文 1.0", "title=\xD6\xD0\xCE\xC4 1.0"},
+      {"", ""},
+      {"\xF0\x9F\x98\x80", std::nullopt},  // an emoji: GBK has none
+      {"ok\xFF", std::nullopt},            // no UTF-8
+  };
+  for (const auto& [utf8, gbk] : cases) EXPECT_EQ(codec.Utf8ToGbk(utf8), gbk) << utf8;
+}
+
 }  // namespace
 }  // namespace launcher::platform::linux_backend

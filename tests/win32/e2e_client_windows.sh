@@ -14,7 +14,8 @@ close_caption=client
 close_text="确定要退出游戏吗？"
 game_target="/game/play?from=e2e"
 # Messages and codes the probe sends, in decimal.
-wm_syscommand=274 sc_close=61536 sc_restore=61728
+wm_command=273 wm_syscommand=274 sc_close=61536 sc_restore=61728
+full_screen_command=1528
 tray_message=1524 tray_icon=128
 wm_lbuttonup=514 wm_lbuttondblclk=515 wm_rbuttonup=517
 
@@ -289,6 +290,13 @@ for key in F9 F2; do
 done
 echo "e2e_client_windows: F8 and F11 switch full screen; F9 and an empty key do nothing"
 
+# Another program's command switches full screen on and off as well.
+probe post "$game" $wm_command $full_screen_command 0 || fail "the command could not be sent"
+await 30 is_at "$full_screen" || fail "the full-screen command did not give the whole screen"
+probe post "$game" $wm_command $full_screen_command 0 || fail "the command could not be sent"
+await 30 is_at "$restored_at" || fail "the full-screen command did not leave full screen"
+echo "e2e_client_windows: another program's full-screen command switches full screen"
+
 # The tray: Alt+D hides the window behind an icon, whose window hears the icon's messages;
 # a click, a double click or a right click shows the game again and takes the icon away, a
 # message of another icon does nothing.
@@ -322,6 +330,14 @@ sleep 1
 has_game_window || fail "cancelling the system close closed the game window"
 [[ $(window_field "$gm_chat" 1) == 0 ]] || fail "the GM chat window went after Cancel"
 echo "e2e_client_windows: the system close asks; Cancel keeps the game"
+
+# Alt+F4 is the system's close too. No window manager runs here, so none binds the keys
+# before the client sees them, as on Windows.
+probe press "$game" alt F4 || fail "Alt+F4 could not be pressed"
+answer_close_question cancel
+sleep 1
+has_game_window || fail "cancelling the question of Alt+F4 closed the game window"
+echo "e2e_client_windows: Alt+F4 asks the system close's question"
 
 # Closing the game asks, then starts a fresh client, the launcher, and ends this one.
 probe close "$game" || fail "the game window went early"

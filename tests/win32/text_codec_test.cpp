@@ -22,6 +22,15 @@ TEST(CodePageTextCodec, DecodesGbkToUtf8) {
   for (const Case& c : cases) EXPECT_EQ(codec.GbkToUtf8(c.gbk), c.utf8) << c.gbk;
 }
 
+TEST(CodePageTextCodec, EncodesUtf8AsGbkWhereGbkHasTheCharacters) {
+  CodePageTextCodec codec;
+  EXPECT_EQ(codec.Utf8ToGbk("演示游戏"), "\xD1\xDD\xCA\xBE\xD3\xCE\xCF\xB7");
+  EXPECT_EQ(codec.Utf8ToGbk("title=中文 1.0"), "title=\xD6\xD0\xCE\xC4 1.0");
+  EXPECT_EQ(codec.Utf8ToGbk(""), "");
+  EXPECT_EQ(codec.Utf8ToGbk("\xF0\x9F\x98\x80"), std::nullopt);  // an emoji: GBK has none
+  EXPECT_EQ(codec.Utf8ToGbk("ok\xFF"), std::nullopt);            // no UTF-8
+}
+
 TEST(CodePageTextCodec, RefusesBytesThatAreNoGbk) {
   CodePageTextCodec codec;
   for (const std::string bad : {"\xC6", "ok\xC6\x20", "\xFF\xFF"}) {

@@ -302,6 +302,78 @@ TEST_F(WebBrowserHostTest, IsActivatedInPlaceInItsParentAndAsksForTheNewestEngin
   host_->CallPageFunction("isReady", {});
 }
 
+// Nothing dropped on the control or on one of its documents replaces the page.
+TEST_F(WebBrowserHostTest, NeitherTheControlNorItsDocumentsTakeADrop) {
+  MakeHost();
+  VARIANT_BOOL registered = VARIANT_TRUE;
+  ASSERT_HRESULT_SUCCEEDED(host_->control()->get_RegisterAsDropTarget(&registered));
+  EXPECT_EQ(registered, VARIANT_FALSE);
+
+  ComPtr<IDropTarget> target;
+  ASSERT_EQ(MainFrameHandler()->GetDropTarget(nullptr, &target), S_OK);
+  ASSERT_NE(target, nullptr);
+  const POINTL at{50, 60};
+  for (const DWORD offered : {DWORD{DROPEFFECT_COPY}, DWORD{DROPEFFECT_COPY | DROPEFFECT_LINK}}) {
+    DWORD effect = offered;
+    EXPECT_EQ(target->DragEnter(nullptr, MK_LBUTTON, at, &effect), S_OK);
+    EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));
+    effect = offered;
+    EXPECT_EQ(target->DragOver(MK_LBUTTON, at, &effect), S_OK);
+    EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));
+    effect = offered;
+    EXPECT_EQ(target->Drop(nullptr, 0, at, &effect), S_OK);
+    EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));
+  }
+  EXPECT_TRUE(events_.before.empty());
+}
+
+TEST(BrowserGestureTest, HistoryNewWindowFindAddressAndZoomKeysAreTheControlsOnlyGestures) {
+  constexpr LPARAM kAlt = LPARAM{KF_ALTDOWN} << 16;
+  const struct {
+    UINT message;
+    WPARAM key;
+    LPARAM flags;
+    bool control;
+    bool gesture;
+  } cases[] = {
+      {WM_KEYDOWN, VK_BACK, 0, false, true},
+      {WM_KEYDOWN, VK_BACK, 0, true, true},
+      {WM_SYSKEYDOWN, VK_LEFT, kAlt, false, true},
+      {WM_SYSKEYDOWN, VK_RIGHT, kAlt, false, true},
+      {WM_KEYDOWN, VK_BROWSER_BACK, 0, false, true},
+      {WM_KEYDOWN, VK_BROWSER_FORWARD, 0, false, true},
+      {WM_KEYDOWN, 'N', 0, true, true},
+      {WM_KEYDOWN, 'O', 0, true, true},
+      {WM_KEYDOWN, 'P', 0, true, true},
+      {WM_KEYDOWN, 'F', 0, true, true},
+      {WM_KEYDOWN, 'L', 0, true, true},
+      {WM_KEYDOWN, VK_OEM_PLUS, 0, true, true},
+      {WM_KEYDOWN, VK_OEM_MINUS, 0, true, true},
+      {WM_KEYDOWN, VK_ADD, 0, true, true},
+      {WM_KEYDOWN, VK_SUBTRACT, 0, true, true},
+      {WM_KEYDOWN, '0', 0, true, true},
+      // The page's own keys: arrows, letters, Tab, Delete, the clipboard.
+      {WM_KEYDOWN, VK_LEFT, 0, false, false},
+      {WM_KEYDOWN, 'N', 0, false, false},
+      {WM_KEYDOWN, 'A', 0, true, false},
+      {WM_KEYDOWN, 'C', 0, true, false},
+      {WM_KEYDOWN, 'V', 0, true, false},
+      {WM_KEYDOWN, 'X', 0, true, false},
+      {WM_KEYDOWN, VK_TAB, 0, false, false},
+      {WM_KEYDOWN, VK_DELETE, 0, false, false},
+      {WM_KEYDOWN, VK_OEM_PLUS, 0, false, false},
+      // Releases and characters are no gestures: a text field's Backspace is its character.
+      {WM_KEYUP, VK_BACK, 0, false, false},
+      {WM_CHAR, '\b', 0, false, false},
+      {WM_SYSKEYUP, VK_LEFT, kAlt, false, false},
+  };
+  for (const auto& c : cases) {
+    const MSG message{nullptr, c.message, c.key, c.flags, 0, {}};
+    EXPECT_EQ(IsBrowserGesture(message, c.control), c.gesture)
+        << "message " << c.message << " key " << c.key << " control " << c.control;
+  }
+}
+
 TEST_F(WebBrowserHostTest, BoundsPlaceTheControlRedrawOffHidesItAndFocusGoesIn) {
   MakeHost();
   const struct {

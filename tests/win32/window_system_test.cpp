@@ -398,6 +398,29 @@ TEST_F(Win32Windows, KeysOfAChildAreOfferedToTheCoreFirst) {
   EXPECT_TRUE(events_.keys[0].for_web_view);
 }
 
+// The loop ends once the core has been asked to close, or after five seconds.
+int RunUntilCloseRequested(Win32WindowSystem& system, Window& window, const TestEvents& events) {
+  system.StartTimer(20, [&] {
+    if (events.close_requests > 0) system.EndModal(window, 0);
+  });
+  system.StartTimer(5000, [&] { system.EndModal(window, 1); });
+  return system.RunModal(window);
+}
+
+TEST_F(Win32Windows, SystemKeysKeepTheirSystemMeaningOnlyKeyDownsReachTheCore) {
+  auto window = Make(WindowKind::kPainted, {100, 100, 300, 200});
+  window->Show(kSwShow);
+  constexpr LPARAM kAltDown = LPARAM{KF_ALTDOWN} << 16;
+  PostMessageW(window->hwnd(), WM_SYSKEYDOWN, VK_F10, 0);
+  PostMessageW(window->hwnd(), WM_KEYDOWN, VK_F4, 0);
+  PostMessageW(window->hwnd(), WM_SYSKEYDOWN, VK_F4, kAltDown);
+  EXPECT_EQ(RunUntilCloseRequested(system_, *window, events_), 0);
+  // Alt+F4 asked the core to close, through the system's close; F10 was never the core's.
+  EXPECT_EQ(events_.close_requests, 1);
+  ASSERT_EQ(events_.keys.size(), 1u);
+  EXPECT_EQ(events_.keys[0].virtual_key, VK_F4);
+}
+
 // A page that asks nothing of its owner.
 class QuietPage final : public WebViewEvents {
  public:
@@ -437,7 +460,7 @@ TEST_F(Win32Windows, WebViewIsPlacedInTheWindowThatShowsTheCoresControls) {
 // take. The control of this Wine has no document, so it takes none.
 struct PageKeys {
   static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_KEYDOWN) seen.push_back(static_cast<int>(wparam));
+    if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) seen.push_back(static_cast<int>(wparam));
     return CallWindowProcW(original, hwnd, message, wparam, lparam);
   }
   static inline WNDPROC original = nullptr;
@@ -454,17 +477,52 @@ TEST_F(Win32Windows, KeysInAPageGoToTheCoreFirstThenOnToThePage) {
   PageKeys::original = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PageKeys::Procedure)));
   events_.take_keys = false;
-  for (const WPARAM key : {WPARAM{VK_TAB}, WPARAM{VK_F5}, WPARAM{'A'}}) {
+  // Backspace and Alt+Left, history keys for the control, are still the page's own keys.
+  for (const WPARAM key : {WPARAM{VK_TAB}, WPARAM{VK_F5}, WPARAM{'A'}, WPARAM{VK_BACK}}) {
     PostMessageW(control, WM_KEYDOWN, key, 0);
   }
+  PostMessageW(control, WM_SYSKEYDOWN, VK_LEFT, LPARAM{KF_ALTDOWN} << 16);
   system_.StartTimer(200, [&] { system_.EndModal(*window, 0); });
   system_.RunModal(*window);
   SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PageKeys::original));
 
-  ASSERT_EQ(events_.keys.size(), 3u);
+  ASSERT_EQ(events_.keys.size(), 4u);
   for (const KeyEvent& key : events_.keys) EXPECT_TRUE(key.for_web_view);
   EXPECT_EQ(events_.keys[1].virtual_key, VK_F5);
-  EXPECT_EQ(PageKeys::seen, (std::vector<int>{VK_TAB, VK_F5, 'A'}));
+  EXPECT_EQ(PageKeys::seen, (std::vector<int>{VK_TAB, VK_F5, 'A', VK_BACK, VK_LEFT}));
+}
+
+// After the player has been in another window and comes back (Alt+Tab), typing goes on into
+// the page without a click.
+TEST_F(Win32Windows, TheFocusInsideComesBackWhenTheWindowIsActivatedAgain) {
+  auto window = Make(WindowKind::kPainted, {100, 100, 400, 300});
+  window->Show(kSwShow);
+  QuietPage page;
+  const std::unique_ptr<WebView> view = window->CreateWebView({.bounds = {0, 0, 200, 100}}, page);
+  ASSERT_NE(view, nullptr);
+  view->Focus();
+  const HWND inner = GetFocus();
+  ASSERT_TRUE(IsChild(window->hwnd(), inner));
+  auto other = Make(WindowKind::kPainted, {500, 100, 700, 300});
+  other->Show(kSwShow);
+  SetActiveWindow(other->hwnd());
+  ASSERT_EQ(GetActiveWindow(), other->hwnd());
+  ASSERT_FALSE(IsChild(window->hwnd(), GetFocus()));
+  SetActiveWindow(window->hwnd());
+  EXPECT_EQ(GetFocus(), inner);
+}
+
+// The GM chat button's width is counted in the font a window's fresh device context holds, not
+// in a font chosen into it.
+TEST_F(Win32Windows, MaxCharWidthOfTheDeviceDefaultIsThatOfAFreshWindowContext) {
+  auto window = Make(WindowKind::kPainted, {100, 100, 300, 200});
+  HDC dc = GetDC(window->hwnd());
+  ASSERT_NE(dc, nullptr);
+  TEXTMETRICW fresh = {};
+  ASSERT_TRUE(GetTextMetricsW(dc, &fresh));
+  ReleaseDC(window->hwnd(), dc);
+  EXPECT_EQ(system_.MaxCharWidth(FontKind::kDeviceDefault), fresh.tmMaxCharWidth);
+  EXPECT_GT(system_.MaxCharWidth(FontKind::kMenu), 0);
 }
 
 // The tooltip control of the window that shows the controls.

@@ -17,4 +17,9 @@ std::optional<std::string> FailingTextCodec::GbkToUtf8(std::string_view) {
   return std::nullopt;
 }
 
+std::optional<std::string> FailingTextCodec::Utf8ToGbk(std::string_view) {
+  ++calls_;
+  return std::nullopt;
+}
+
 }  // namespace launcher::platform::fake

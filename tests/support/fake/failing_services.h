@@ -31,6 +31,7 @@ class FailingImageDecoder : public ImageDecoder {
 class FailingTextCodec : public TextCodec {
  public:
   std::optional<std::string> GbkToUtf8(std::string_view gbk) override;
+  std::optional<std::string> Utf8ToGbk(std::string_view utf8) override;
   int calls() const { return calls_; }
 
  private:

@@ -120,6 +120,18 @@ Colour FakeWindowSystem::SystemColourOf(SystemColour colour) {
   return 0;
 }
 
+int32_t FakeWindowSystem::MaxCharWidth(FontKind font) const {
+  switch (font) {
+    case FontKind::kMenu:
+      return kMenuMaxCharWidth;
+    case FontKind::kBoldGui:
+      return kBoldGuiMaxCharWidth;
+    case FontKind::kDeviceDefault:
+      break;
+  }
+  return kDeviceDefaultMaxCharWidth;
+}
+
 std::unique_ptr<Window> FakeWindowSystem::MakeWindow(const WindowSpec& spec, WindowEvents& events) {
   if (windows_fail_) return nullptr;
   made_windows_.push_back(spec);

@@ -141,8 +141,11 @@ class FakeWindowSystem : public WindowSystem {
   Rect WorkArea() const override { return work_area_; }
   Size ScreenSize() const override { return screen_size_; }
   Colour GetSystemColour(SystemColour colour) const override { return SystemColourOf(colour); }
-  static constexpr int32_t kMaxCharWidth = 13;
-  int32_t MaxCharWidth() const override { return kMaxCharWidth; }
+  // A different width for each font, so that a test sees which one was measured.
+  static constexpr int32_t kDeviceDefaultMaxCharWidth = 13;
+  static constexpr int32_t kMenuMaxCharWidth = 11;
+  static constexpr int32_t kBoldGuiMaxCharWidth = 15;
+  int32_t MaxCharWidth(FontKind font) const override;
   int ShowMessageBox(Window* owner, const std::string& text, const std::string& caption,
                      unsigned flags) override;
   bool OpenInBrowser(const std::string& address) override;
