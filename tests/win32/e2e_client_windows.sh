@@ -52,6 +52,10 @@ times_requested() {  # TARGET
     'import json, sys; print(json.load(sys.stdin).count(sys.argv[1]))' "$1"
 }
 was_requested() { (($(times_requested "$1") > 0)); }
+was_requested_under() {  # PREFIX
+  curl -fsS "$url/_requests" | python3 -c \
+    'import json, sys; sys.exit(not any(t.startswith(sys.argv[1]) for t in json.load(sys.stdin)))' "$1"
+}
 
 # The question asked before closing: its text, answered with OK or, given, Cancel.
 answer_close_question() {  # [ok|cancel]
@@ -187,8 +191,9 @@ is_restored_pair() { ! is_minimized && [[ $(window_field "$companion" 1) == 1 ]]
 click_link 36 405
 click_link 636 22
 await 30 is_minimized || fail "the minimize button did not minimize the launcher"
-sleep 2  # a program started by the link would have left its mark by now
-[[ ! -e $work/blank_ran ]] || fail "the link button started _blank.bat"
+# Nothing the client does later waits for a program it started, so the mark gets as long to
+# appear as the minimize had.
+! await 30 test -e "$work/blank_ran" || fail "the link button started _blank.bat"
 probe post "$layered" $wm_syscommand $sc_restore 0
 await 30 is_restored_pair || fail "the launcher pair did not come back from the taskbar"
 echo "e2e_client_windows: the link button starts no local program; the minimize button minimizes"
@@ -215,7 +220,9 @@ echo "e2e_client_windows: the close button asks; Cancel keeps the launcher, OK e
 client_pid=$!
 await 120 has_game_window || fail "no game window"
 await 60 was_requested "$game_target" || fail "the game window never asked for its address"
-sleep 2  # a second request would come now
+# The GM chat window is made last and asks for its page after the game's: a second request of
+# the game's address from the window's making would have come before it.
+await 60 was_requested_under /gm/chat || fail "the GM chat window never asked for its page"
 (($(times_requested "$game_target") == 1)) || fail "the game address was asked for twice"
 has_no_launcher_pair || fail "the launcher pair stayed"
 read -r game game_pid left top right bottom _ < <(game_window)
@@ -283,10 +290,14 @@ for key in F11 F8; do
   probe press "$game" "$key" || fail "$key could not be pressed"
   await 30 is_at "$restored_at" || fail "$key did not leave full screen: $(game_at)"
 done
+# Keys come in order: once F8's full screen is there, the key before it has had its effect,
+# and leaving full screen returns to where the key left the window.
 for key in F9 F2; do
   probe press "$game" "$key" || fail "$key could not be pressed"
-  sleep 1
-  is_at "$restored_at" || fail "$key moved the game window to $(game_at)"
+  probe press "$game" F8 || fail "F8 could not be pressed"
+  await 30 is_at "$full_screen" || fail "after $key, F8 did not give the whole screen: $(game_at)"
+  probe press "$game" F8 || fail "F8 could not be pressed"
+  await 30 is_at "$restored_at" || fail "$key moved the game window to $(game_at)"
 done
 echo "e2e_client_windows: F8 and F11 switch full screen; F9 and an empty key do nothing"
 

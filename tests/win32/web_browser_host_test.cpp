@@ -416,7 +416,10 @@ TEST_F(WebBrowserHostTest, ACancelledNavigationNeverReachesTheServerAndAnotherDo
   const std::vector<RecordingEvents::Navigation> expected = {{server.Url("/cancelled"), true},
                                                              {server.Url("/let-through"), true}};
   EXPECT_EQ(events_.before, expected);
-  EXPECT_TRUE(events_.completed.empty());  // no document without an HTML engine
+  // Wherever the control makes documents, only the navigation let through may make one.
+  for (const RecordingEvents::Navigation& completed : events_.completed) {
+    EXPECT_EQ(completed.url, server.Url("/let-through"));
+  }
 }
 
 TEST_F(WebBrowserHostTest, EventsReachTheCoreWithTheirFrame) {
