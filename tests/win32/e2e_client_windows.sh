@@ -312,6 +312,7 @@ echo "e2e_client_windows: another program's full-screen command switches full sc
 # a click, a double click or a right click shows the game again and takes the icon away, a
 # message of another icon does nothing.
 has_tray_window() { probe tray-window "$game_pid" >/dev/null; }
+has_no_tray_window() { ! has_tray_window; }
 for mouse in $wm_lbuttonup $wm_lbuttondblclk $wm_rbuttonup; do
   probe press "$game" alt D || fail "Alt+D could not be pressed"
   await 30 has_no_game_window || fail "Alt+D did not hide the game window"
@@ -323,7 +324,8 @@ for mouse in $wm_lbuttonup $wm_lbuttondblclk $wm_rbuttonup; do
   has_no_game_window || fail "the message of another icon showed the game window"
   probe send "$tray" $tray_message $tray_icon "$mouse" >/dev/null
   await 30 has_game_window || fail "the tray icon's message $mouse did not show the game window"
-  ! has_tray_window || fail "the tray icon stayed after $mouse"
+  # The window comes back first, then the icon goes.
+  await 30 has_no_tray_window || fail "the tray icon stayed after $mouse"
 done
 echo "e2e_client_windows: the tray icon's clicks bring the game window back and remove the icon"
 
