@@ -52,8 +52,8 @@ class CTranslucentDialog : public platform::WindowEvents {
   platform::WindowSystem& GetWindowSystem() const { return windows_; }
   // Makes the window's controls, once, while it is created.
   virtual void CreateCompanion() = 0;
-  // A control was clicked.
-  virtual void OnCommand(int control_id) = 0;
+  // A control was clicked, or another program sent a control's command.
+  void OnCommand(int control_id) override = 0;
 
  private:
   platform::WindowSystem& windows_;
