@@ -143,7 +143,7 @@ bool CGmChatWnd::OnKeyDown(const platform::KeyEvent& event) { return m_pGame.OnK
 
 void CGmChatWnd::OnFocusLost() { controls_->OnFocusLost(); }
 
-// Every completed document, the blank page included, becomes the one page calls go to.
+// Only the platform's documents show the chat and, in the main frame, take its page calls.
 void CGmChatWnd::OnDocumentComplete(int, const std::string& url, bool main_frame) {
   if (m_pBrowser && m_page.FollowDocument(*m_pBrowser, url, main_frame))
     m_pBrowser->ShowWholePage();
