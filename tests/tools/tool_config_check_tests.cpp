@@ -310,6 +310,10 @@ TEST(ToolCheck, WarnsAboutUpdateSettingsThatCannotWorkOrAreWeak) {
                "plain http: anyone on the way can answer for the update server",
                "windows-updates"}},
       {"server=https://updates.test\nupdatePublicKey=", true, std::nullopt},
+      {"server=https://updates.test\nupdatePublicKey=KEY\nexeUrl=", false,
+       Finding{"config/cg.txt [global] exeUrl", "empty while server is set", "updates"}},
+      {"server=https://updates.test\nversionUrl=", true,
+       Finding{"config/cg.txt [global] versionUrl", "empty while server is set", "updates"}},
       {"server=\nupdatePublicKey=", true, std::nullopt},
   };
   const std::set<std::string> anchors = tool::ReferenceAnchors(Reference());
@@ -329,6 +333,7 @@ TEST(ToolCheck, WarnsAboutUpdateSettingsThatCannotWorkOrAreWeak) {
     } else {
       EXPECT_EQ(run.out.find("[global] server"), std::string::npos) << run.out;
       EXPECT_EQ(run.out.find("[global] updatePublicKey"), std::string::npos) << run.out;
+      EXPECT_EQ(run.out.find("Url: empty"), std::string::npos) << run.out;
     }
   }
 }

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "commands.h"
@@ -131,6 +132,7 @@ class PackageCheck {
   static constexpr std::string_view kGameWindowFrame = "game-window-frame";
   static constexpr std::string_view kSpriteSheet = "sprite-sheet";
   static constexpr std::string_view kTitleBar = "title-bar";
+  static constexpr std::string_view kUpdates = "updates";
   static constexpr std::string_view kLinuxUpdates = "linux-updates";
   static constexpr std::string_view kWindowsUpdates = "windows-updates";
 
@@ -212,6 +214,13 @@ class PackageCheck {
   void CheckUpdateSettings() {
     const GlobalSettings& settings = config_->GetSettings();
     if (settings.server.empty()) return;
+    for (const auto& [key, path] :
+         {std::pair{"versionUrl", &settings.versionUrl}, std::pair{"exeUrl", &settings.exeUrl}}) {
+      if (path->empty()) {
+        Warn(Key("global", key, ""), "empty while server is set, so no update can be found",
+             kUpdates);
+      }
+    }
     const std::string server = "\"" + settings.server + "\"";
     const bool http = !HasHttpsScheme(settings.server);
     if (IsLinuxClient() && settings.updatePublicKey.empty()) {
