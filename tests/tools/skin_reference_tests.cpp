@@ -122,14 +122,14 @@ TEST(SkinReference, ReadsKeyTablesAnchorsAndPlainText) {
   EXPECT_EQ(rows[0].type, "text");
   EXPECT_EQ(rows[0].limit, 31u);
   EXPECT_EQ(rows[0].value, "");
-  EXPECT_EQ(PlainText(rows[0].what), "The tooltip; see Sprite sheet.");
+  EXPECT_EQ(PlainText(rows[0].what), "The tooltip; see Sprite sheet (docs/skin.md#sprite-sheet).");
   EXPECT_EQ(rows[1].key, "color");
   EXPECT_EQ(rows[1].limit, std::nullopt);
   EXPECT_EQ(rows[1].value, "16777215");
   EXPECT_EQ(ReferenceAnchors(markdown),
             (std::set<std::string>{"the-skin-reference", "game-buttons"}));
-  EXPECT_EQ(PlainText("[gamePicN] cells, [a link](#x) and `code`"),
-            "[gamePicN] cells, a link and code");
+  EXPECT_EQ(PlainText("[gamePicN] cells, [a page](https://example.com/) and `code`"),
+            "[gamePicN] cells, a page and code");
 }
 
 }  // namespace

@@ -110,13 +110,18 @@ std::set<std::string> ReferenceAnchors(std::string_view markdown) {
 std::string PlainText(std::string_view markdown) {
   std::string plain;
   for (size_t i = 0; i < markdown.size(); ++i) {
-    // A link is [text](target): its text is kept, the target dropped.
+    // A link is [text](target): its text is kept.
     const size_t close = markdown[i] == '[' ? markdown.find(']', i) : std::string_view::npos;
     const bool link = close != std::string_view::npos && close + 1 < markdown.size() &&
                       markdown[close + 1] == '(';
     const size_t end = link ? markdown.find(')', close) : std::string_view::npos;
     if (end != std::string_view::npos) {
       plain += markdown.substr(i + 1, close - i - 1);
+      // Out of the page, a section of it is named by its address.
+      const std::string_view target = markdown.substr(close + 2, end - close - 2);
+      if (target.starts_with('#')) {
+        plain += " (" + std::string(kSkinReferencePath) + std::string(target) + ")";
+      }
       i = end;
     } else if (markdown[i] != '`') {
       plain.push_back(markdown[i]);

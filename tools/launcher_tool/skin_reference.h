@@ -30,7 +30,8 @@ std::vector<ReferenceRow> ReferenceKeyRows(std::string_view markdown);
 // punctuation dropped.
 std::set<std::string> ReferenceAnchors(std::string_view markdown);
 
-// Markdown of one line as plain text: no backticks, links reduced to their text.
+// Markdown of one line as plain text: no backticks, links reduced to their text, and a link to a
+// section of the reference followed by its address ("Updates (docs/skin.md#updates)").
 std::string PlainText(std::string_view markdown);
 
 }  // namespace launcher::tool
