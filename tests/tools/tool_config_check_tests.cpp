@@ -186,16 +186,17 @@ std::function<void(const fs::path&)> AppendSettings(const char* text) {
   return [text](const fs::path& skin) { AppendToConfig(skin, text); };
 }
 
+std::function<void(const fs::path&)> AppendBytes(const char* entry, std::string bytes) {
+  return [entry, bytes](const fs::path& skin) {
+    std::ofstream(skin / "config" / entry, std::ios::binary | std::ios::app) << bytes;
+  };
+}
+
 std::function<void(const fs::path&)> RemoveEntry(const char* entry) {
   return [entry](const fs::path& skin) { fs::remove(skin / "config" / entry); };
 }
 
 TEST(ToolCheck, NamesEachBrokenEntryItsFaultAndTheReferenceSection) {
-  const auto append_bytes = [](const char* entry, std::string bytes) {
-    return [entry, bytes](const fs::path& skin) {
-      std::ofstream(skin / "config" / entry, std::ios::binary | std::ios::app) << bytes;
-    };
-  };
   const std::vector<BrokenSkin> cases = {
       {"no configuration", RemoveEntry("cg.txt"), {"config/cg.txt", "missing", "package-layout"}},
       {"no background",
@@ -217,14 +218,20 @@ TEST(ToolCheck, NamesEachBrokenEntryItsFaultAndTheReferenceSection) {
          fs::copy_file(skin / "config" / "logo.png", folder / (std::string(100, 'p') + ".png"));
        },
        {"config/" + std::string(41, 'f') + "...", "name too long (312 bytes", "package-layout"}},
+  };
+  ExpectEachReported(cases);
+}
+
+TEST(ToolCheck, NamesEachEntryBeyondTheClientsLimitsAndTheReferenceSection) {
+  const std::vector<BrokenSkin> cases = {
       {"a configuration beyond its cap",
-       append_bytes("cg.txt", std::string(LauncherConfig::kMaxIniBytes, '\n')),
+       AppendBytes("cg.txt", std::string(LauncherConfig::kMaxIniBytes, '\n')),
        {"config/cg.txt", "bytes: beyond the cap of 4194304 bytes for the settings", "size-limits"}},
       {"a configuration in neither UTF-8 nor GBK",
-       append_bytes("cg.txt", "\xff\xff\xff"),
+       AppendBytes("cg.txt", "\xff\xff\xff"),
        {"config/cg.txt", "neither UTF-8 nor GBK", "text-encodings"}},
       {"a picture entry beyond its cap",
-       append_bytes("logo.png", std::string(LauncherConfig::kMaxPictureBytes, '\0')),
+       AppendBytes("logo.png", std::string(LauncherConfig::kMaxPictureBytes, '\0')),
        {"config/logo.png", "bytes: beyond the cap of 16777216 bytes for a picture", "size-limits"}},
       {"a picture beyond the pixel cap",
        [](const fs::path& skin) {
@@ -243,6 +250,23 @@ TEST(ToolCheck, NamesEachBrokenKeyItsFaultAndTheReferenceSection) {
       {"a link face missing",
        RemoveEntry("2_d.png"),
        {"config/cg.txt [link2] type 2", "missing entry config/2_d.png", "launcher-links"}},
+      {"linkCount below 1",
+       AppendSettings("[global]\nlinkCount=-2"),
+       {"config/cg.txt [global] linkCount -2", "needs at least one link", "launcher-links"}},
+      {"a count beyond what the client reads",
+       AppendSettings("[global]\nmenuCount=5000"),
+       {"config/cg.txt [global] menuCount 5000", "reads only the first 1000 sections",
+        "size-limits"}},
+      {"a value longer than its buffer",
+       AppendSettings("[gamebutton1]\ntips=0123456789012345678901234567890123456789"),
+       {"config/cg.txt [gamebutton1] tips", "40 bytes long: the client keeps only the first 31",
+        "text-encodings"}},
+  };
+  ExpectEachReported(cases);
+}
+
+TEST(ToolCheck, NamesEachBrokenSpriteCellItsFaultAndTheReferenceSection) {
+  const std::vector<BrokenSkin> cases = {
       {"a button cell outside the sheet",
        AppendSettings("[gamePic1]\ny=100000"),
        {"config/cg.txt [gamebutton1] image 1", "frame 0 of [gamePic1] at (0, 100000)",
@@ -271,17 +295,6 @@ TEST(ToolCheck, NamesEachBrokenKeyItsFaultAndTheReferenceSection) {
       {"an edge image out of range",
        AppendSettings("[global]\nedgeImage8=0"),
        {"config/cg.txt [global] edgeImage8 0", "names no sprite cell", "game-window-frame"}},
-      {"linkCount below 1",
-       AppendSettings("[global]\nlinkCount=-2"),
-       {"config/cg.txt [global] linkCount -2", "needs at least one link", "launcher-links"}},
-      {"a count beyond what the client reads",
-       AppendSettings("[global]\nmenuCount=5000"),
-       {"config/cg.txt [global] menuCount 5000", "reads only the first 1000 sections",
-        "size-limits"}},
-      {"a value longer than its buffer",
-       AppendSettings("[gamebutton1]\ntips=0123456789012345678901234567890123456789"),
-       {"config/cg.txt [gamebutton1] tips", "40 bytes long: the client keeps only the first 31",
-        "text-encodings"}},
   };
   ExpectEachReported(cases);
 }

@@ -304,14 +304,13 @@ class PackageCheck {
   // A button is as large as its cell: a cell without width or height makes no button to see.
   void CheckButtonSize(const std::string& button, int32_t cell_number) {
     const GamePicEntry& cell = config_->GetGamePics()[static_cast<size_t>(cell_number) - 1];
-    const std::string cell_section = Numbered("gamePic", static_cast<size_t>(cell_number));
-    if (cell.width <= 0) {
-      Report(Key(cell_section, "width", std::to_string(cell.width)),
-             "a button needs a width (" + button + " is cut from this cell)", kGameButtons);
-    }
-    if (cell.height <= 0) {
-      Report(Key(cell_section, "height", std::to_string(cell.height)),
-             "a button needs a height (" + button + " is cut from this cell)", kGameButtons);
+    const std::string cell_section = Numbered("gamePic", cell_number);
+    for (const auto& [key, size] :
+         {std::pair{"width", cell.width}, std::pair{"height", cell.height}}) {
+      if (size > 0) continue;
+      Report(Key(cell_section, key, std::to_string(size)),
+             std::string("a button needs a ") + key + " (" + button + " is cut from this cell)",
+             kGameButtons);
     }
   }
 
