@@ -30,9 +30,6 @@ namespace {
 
 const std::string kGlobal = "global";
 
-// The game header's buffer, terminator included.
-constexpr size_t kGameHeaderBuffer = 64;
-
 std::string Numbered(std::string_view name, int32_t number) {
   return std::string(name) + std::to_string(number);
 }
@@ -171,26 +168,27 @@ bool LauncherConfig::ParseSettings() {
   oversized_.clear();
   oversized_counts_.clear();
 
-  gameheader = ReadText(kGlobal, "gameheader", "", kGameHeaderBuffer);
+  gameheader = ReadText(kGlobal, kGameHeaderKey, "", kGameHeaderBuffer);
   links.clear();
-  const int32_t link_count = ReadCount("linkCount");
+  const int32_t link_count = ReadCount(kLinkCount.key);
   ReadFields(kGlobal, kGlobalFieldsAfterLinkCount, settings);
 
   edgeImages.clear();
-  for (int32_t i = 1; i <= 8; ++i)
-    edgeImages.push_back(GetInt(kGlobal, Numbered("edgeImage", i), 9));
+  for (int32_t i = 1; i <= kEdgeImageCount; ++i)
+    edgeImages.push_back(GetInt(kGlobal, Numbered(kEdgeImageKey, i), kEdgeImageDefault));
 
   ReadFields(kGlobal, kGlobalFieldsAfterEdgeImages, settings);
-  const int32_t menu_count = ReadCount("menuCount");
+  const int32_t menu_count = ReadCount(kMenuCount.key);
   ReadFields(kGlobal, kGlobalFieldsAfterMenuCount, settings);
   settings.portGiven = ini_ && ini_->ini.GetValue(kGlobal.c_str(), "port", nullptr) != nullptr;
 
   if (link_count < 1) return false;
-  links = ReadSections<LinkEntry>("link", link_count, kLinkFields);
-  menus = ReadSections<MenuEntry>("menu", menu_count, kMenuFields);
-  gamePics = ReadSections<GamePicEntry>("gamePic", ReadCount("picCount"), kGamePicFields);
-  gameButtons =
-      ReadSections<GameButtonEntry>("gamebutton", ReadCount("gameButtonCount"), kGameButtonFields);
+  links = ReadSections<LinkEntry>(kLinkCount.section, link_count, kLinkFields);
+  menus = ReadSections<MenuEntry>(kMenuCount.section, menu_count, kMenuFields);
+  gamePics =
+      ReadSections<GamePicEntry>(kPicCount.section, ReadCount(kPicCount.key), kGamePicFields);
+  gameButtons = ReadSections<GameButtonEntry>(kGameButtonCount.section,
+                                              ReadCount(kGameButtonCount.key), kGameButtonFields);
   SizePictures(gameButtons, gamePics);
   return true;
 }

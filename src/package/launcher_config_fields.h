@@ -56,6 +56,26 @@ constexpr ConfigField<Record> Secret(const char* key, std::string Record::*membe
 
 }  // namespace config_fields
 
+// The keys of [global] that shape the record rather than fill GlobalSettings: the game header,
+// the counts of the numbered sections and the frame's edge images (edgeImage1 .. edgeImage8).
+inline constexpr const char* kGameHeaderKey = "gameheader";
+inline constexpr size_t kGameHeaderBuffer = 64;  // terminator included
+
+// A count key and the sections it counts, named <section>1 .. <section><count>.
+struct SectionCount {
+  const char* key;
+  const char* section;
+};
+
+inline constexpr SectionCount kLinkCount{"linkCount", "link"};
+inline constexpr SectionCount kMenuCount{"menuCount", "menu"};
+inline constexpr SectionCount kPicCount{"picCount", "gamePic"};
+inline constexpr SectionCount kGameButtonCount{"gameButtonCount", "gamebutton"};
+
+inline constexpr const char* kEdgeImageKey = "edgeImage";
+inline constexpr int32_t kEdgeImageCount = 8;
+inline constexpr int32_t kEdgeImageDefault = 9;
+
 // The keys of [global] that fill GlobalSettings, in three runs in the order the client reads
 // them: the game header and linkCount come before the first, the edge images between the first
 // and the second, menuCount between the second and the third.

@@ -1,9 +1,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,7 +9,7 @@
 #include "commands.h"
 #include "linux/ed25519.h"
 #include "linux/posix_file_system.h"
-#include "util/write_all.h"
+#include "tool_files.h"
 
 namespace launcher::tool {
 
@@ -39,31 +37,6 @@ std::optional<ParsedArguments> Parse(Arguments arguments) {
     parsed.output = arguments[++i];
   }
   return parsed;
-}
-
-int Fail(const char* command, const std::string& message) {
-  std::fprintf(stderr, "launcher-tool %s: %s\n", command, message.c_str());
-  return 1;
-}
-
-std::string Reason() { return std::strerror(errno); }
-
-// Creates the file with the given mode; refuses to replace an existing one when asked.
-bool WriteFile(const std::string& path, const void* data, size_t size, mode_t mode, bool exclusive,
-               std::string* error) {
-  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC);
-  const int fd = open(path.c_str(), flags, mode);
-  if (fd < 0) {
-    *error = "cannot create " + path + ": " + Reason();
-    return false;
-  }
-  const bool ok = WriteAll(fd, std::span(static_cast<const uint8_t*>(data), size));
-  if (!ok) *error = "cannot write " + path + ": " + Reason();
-  if (close(fd) != 0 && ok) {
-    *error = "cannot write " + path + ": " + Reason();
-    return false;
-  }
-  return ok;
 }
 
 std::optional<std::string> ReadKeyFile(const std::string& path, std::string* error) {

@@ -14,6 +14,8 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
+    {"new-skin", "new-skin DIR                   write a complete skin to start from into DIR",
+     launcher::tool::RunNewSkin},
     {"pack", "pack CLIENT SKIN -o OUT        append SKIN (folder or .zip) to CLIENT",
      launcher::tool::RunPack},
     {"check", "check OUT                      report every problem of OUT's package",
