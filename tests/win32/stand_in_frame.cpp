@@ -17,21 +17,6 @@ namespace {
 constexpr IID kCustomDocId = {
     0x3050f3f0, 0x98b5, 0x11cf, {0xbb, 0x82, 0x00, 0xaa, 0x00, 0xbd, 0xce, 0x0b}};
 
-// The COM identity rules for an object with one interface part: `part` answers for `ids`.
-template <typename Part>
-HRESULT OfferPart(Part* part, REFIID asked, std::initializer_list<const IID*> ids, void** out) {
-  if (out == nullptr) return E_POINTER;
-  *out = nullptr;
-  for (const IID* id : ids) {
-    if (IsEqualIID(asked, *id)) {
-      part->lpVtbl->AddRef(part);
-      *out = part;
-      return S_OK;
-    }
-  }
-  return E_NOINTERFACE;
-}
-
 struct Document;
 
 // ICustomDoc, a second part of the document.
@@ -48,88 +33,6 @@ struct Document {
   IDocHostUIHandler* handler;
 };
 
-Document* DocumentOf(IHTMLDocument2* face) { return reinterpret_cast<Document*>(face); }
-Document* DocumentOf(ICustomDoc* face) { return reinterpret_cast<CustomPart*>(face)->document; }
-
-ULONG STDMETHODCALLTYPE AddDocumentReference(IHTMLDocument2* face) {
-  return ++DocumentOf(face)->references;
-}
-
-ULONG STDMETHODCALLTYPE ReleaseDocument(IHTMLDocument2* face) {
-  Document* document = DocumentOf(face);
-  const ULONG left = --document->references;
-  if (left == 0) {
-    if (document->handler != nullptr) document->handler->lpVtbl->Release(document->handler);
-    SysFreeString(document->address);
-    delete document;
-  }
-  return left;
-}
-
-HRESULT STDMETHODCALLTYPE QueryDocument(IHTMLDocument2* face, REFIID id, void** out) {
-  if (out != nullptr && IsEqualIID(id, kCustomDocId)) {
-    AddDocumentReference(face);
-    *out = &DocumentOf(face)->custom.face;
-    return S_OK;
-  }
-  return OfferPart(face, id,
-                   {&IID_IUnknown, &IID_IDispatch, &IID_IHTMLDocument, &IID_IHTMLDocument2}, out);
-}
-
-HRESULT STDMETHODCALLTYPE GetAddress(IHTMLDocument2* face, BSTR* address) {
-  if (address == nullptr) return E_POINTER;
-  const BSTR own = DocumentOf(face)->address;
-  *address = SysAllocStringLen(own, SysStringLen(own));
-  return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE QueryCustom(ICustomDoc* face, REFIID id, void** out) {
-  return QueryDocument(&DocumentOf(face)->face, id, out);
-}
-
-ULONG STDMETHODCALLTYPE AddCustomReference(ICustomDoc* face) {
-  return AddDocumentReference(&DocumentOf(face)->face);
-}
-
-ULONG STDMETHODCALLTYPE ReleaseCustom(ICustomDoc* face) {
-  return ReleaseDocument(&DocumentOf(face)->face);
-}
-
-HRESULT STDMETHODCALLTYPE SetUiHandler(ICustomDoc* face, IDocHostUIHandler* handler) {
-  Document* document = DocumentOf(face);
-  if (handler != nullptr) handler->lpVtbl->AddRef(handler);
-  if (document->handler != nullptr) document->handler->lpVtbl->Release(document->handler);
-  document->handler = handler;
-  return S_OK;
-}
-
-IHTMLDocument2Vtbl* DocumentMembers() {
-  static IHTMLDocument2Vtbl members = [] {
-    IHTMLDocument2Vtbl filled{};
-    filled.QueryInterface = QueryDocument;
-    filled.AddRef = AddDocumentReference;
-    filled.Release = ReleaseDocument;
-    filled.get_URL = GetAddress;
-    return filled;
-  }();
-  return &members;
-}
-
-ICustomDocVtbl* CustomMembers() {
-  static ICustomDocVtbl members{QueryCustom, AddCustomReference, ReleaseCustom, SetUiHandler};
-  return &members;
-}
-
-Document* NewDocument(const std::wstring& url) {
-  Document* document = new Document{};
-  document->face.lpVtbl = DocumentMembers();
-  document->custom.face.lpVtbl = CustomMembers();
-  document->custom.document = document;
-  document->references = 1;
-  document->address = SysAllocStringLen(url.data(), static_cast<UINT>(url.size()));
-  return document;
-}
-
 }  // namespace
 
 struct StandInFrameObject {
@@ -142,24 +45,127 @@ namespace {
 
 using Frame = StandInFrameObject;
 
-Frame* FrameOf(IWebBrowser2* face) { return reinterpret_cast<Frame*>(face); }
+void Destroy(Document* document);
+void Destroy(Frame* frame);
 
-ULONG STDMETHODCALLTYPE AddFrameReference(IWebBrowser2* face) {
-  return ++FrameOf(face)->references;
+// Objects whose first member is their interface part, `face`.
+template <typename Object, typename Face>
+Object* ObjectOf(Face* face) {
+  return reinterpret_cast<Object*>(face);
 }
 
-ULONG STDMETHODCALLTYPE ReleaseFrame(IWebBrowser2* face) {
-  Frame* frame = FrameOf(face);
-  const ULONG left = --frame->references;
-  if (left == 0) {
-    if (frame->document != nullptr) ReleaseDocument(&frame->document->face);
-    delete frame;
-  }
+template <typename Object, typename Face>
+ULONG STDMETHODCALLTYPE AddReference(Face* face) {
+  return ++ObjectOf<Object>(face)->references;
+}
+
+template <typename Object, typename Face>
+ULONG STDMETHODCALLTYPE Release(Face* face) {
+  Object* object = ObjectOf<Object>(face);
+  const ULONG left = --object->references;
+  if (left == 0) Destroy(object);
   return left;
 }
 
+// A table with IUnknown's members filled in and every other member absent.
+template <typename Object, typename Members, typename Face>
+Members UnknownMembers(HRESULT(STDMETHODCALLTYPE* query)(Face*, REFIID, void**)) {
+  Members members{};
+  members.QueryInterface = query;
+  members.AddRef = AddReference<Object, Face>;
+  members.Release = Release<Object, Face>;
+  return members;
+}
+
+// QueryInterface of an object with one interface part: `face` answers for `ids`.
+template <typename Face>
+HRESULT Offer(Face* face, REFIID asked, std::initializer_list<const IID*> ids, void** out) {
+  if (out == nullptr) return E_POINTER;
+  *out = nullptr;
+  for (const IID* id : ids) {
+    if (IsEqualIID(asked, *id)) {
+      face->lpVtbl->AddRef(face);
+      *out = face;
+      return S_OK;
+    }
+  }
+  return E_NOINTERFACE;
+}
+
+BSTR AllocateBstr(const std::wstring& text) {
+  return SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+}
+
+// The document.
+
+HRESULT STDMETHODCALLTYPE QueryDocument(IHTMLDocument2* face, REFIID id, void** out) {
+  if (out != nullptr && IsEqualIID(id, kCustomDocId)) {
+    AddReference<Document>(face);
+    *out = &ObjectOf<Document>(face)->custom.face;
+    return S_OK;
+  }
+  return Offer(face, id, {&IID_IUnknown, &IID_IDispatch, &IID_IHTMLDocument, &IID_IHTMLDocument2},
+               out);
+}
+
+HRESULT STDMETHODCALLTYPE GetAddress(IHTMLDocument2* face, BSTR* address) {
+  if (address == nullptr) return E_POINTER;
+  const BSTR own = ObjectOf<Document>(face)->address;
+  *address = SysAllocStringLen(own, SysStringLen(own));
+  return S_OK;
+}
+
+IHTMLDocument2* DocumentFace(ICustomDoc* face) {
+  return &ObjectOf<CustomPart>(face)->document->face;
+}
+
+HRESULT STDMETHODCALLTYPE QueryCustom(ICustomDoc* face, REFIID id, void** out) {
+  return QueryDocument(DocumentFace(face), id, out);
+}
+
+ULONG STDMETHODCALLTYPE AddCustomReference(ICustomDoc* face) {
+  return AddReference<Document>(DocumentFace(face));
+}
+
+ULONG STDMETHODCALLTYPE ReleaseCustom(ICustomDoc* face) {
+  return Release<Document>(DocumentFace(face));
+}
+
+HRESULT STDMETHODCALLTYPE SetUiHandler(ICustomDoc* face, IDocHostUIHandler* handler) {
+  Document* document = ObjectOf<CustomPart>(face)->document;
+  if (handler != nullptr) handler->lpVtbl->AddRef(handler);
+  if (document->handler != nullptr) document->handler->lpVtbl->Release(document->handler);
+  document->handler = handler;
+  return S_OK;
+}
+
+void Destroy(Document* document) {
+  if (document->handler != nullptr) document->handler->lpVtbl->Release(document->handler);
+  SysFreeString(document->address);
+  delete document;
+}
+
+Document* NewDocument(const std::wstring& url) {
+  static IHTMLDocument2Vtbl document_members = [] {
+    auto members = UnknownMembers<Document, IHTMLDocument2Vtbl>(QueryDocument);
+    members.get_URL = GetAddress;
+    return members;
+  }();
+  static ICustomDocVtbl custom_members{QueryCustom, AddCustomReference, ReleaseCustom,
+                                       SetUiHandler};
+  Document* document = new Document{};
+  document->face.lpVtbl = &document_members;
+  document->custom.face.lpVtbl = &custom_members;
+  document->custom.document = document;
+  document->references = 1;
+  document->address = AllocateBstr(url);
+  return document;
+}
+
+// The frame's WebBrowser object.
+
 HRESULT STDMETHODCALLTYPE QueryFrame(IWebBrowser2* face, REFIID id, void** out) {
-  return OfferPart(
+  return Offer(
       face, id,
       {&IID_IUnknown, &IID_IDispatch, &IID_IWebBrowser, &IID_IWebBrowserApp, &IID_IWebBrowser2},
       out);
@@ -167,39 +173,37 @@ HRESULT STDMETHODCALLTYPE QueryFrame(IWebBrowser2* face, REFIID id, void** out) 
 
 HRESULT STDMETHODCALLTYPE GetFrameDocument(IWebBrowser2* face, IDispatch** document) {
   if (document == nullptr) return E_POINTER;
-  Document* current = FrameOf(face)->document;
+  Document* current = ObjectOf<Frame>(face)->document;
   *document = nullptr;
   if (current == nullptr) return S_FALSE;
-  AddDocumentReference(&current->face);
+  AddReference<Document>(&current->face);
   *document = reinterpret_cast<IDispatch*>(&current->face);
   return S_OK;
 }
 
-IWebBrowser2Vtbl* FrameMembers() {
-  static IWebBrowser2Vtbl members = [] {
-    IWebBrowser2Vtbl filled{};
-    filled.QueryInterface = QueryFrame;
-    filled.AddRef = AddFrameReference;
-    filled.Release = ReleaseFrame;
-    filled.get_Document = GetFrameDocument;
-    return filled;
-  }();
-  return &members;
+void Destroy(Frame* frame) {
+  if (frame->document != nullptr) Release<Document>(&frame->document->face);
+  delete frame;
 }
 
 }  // namespace
 
 StandInFrame::StandInFrame() : frame_(new StandInFrameObject{}) {
-  frame_->face.lpVtbl = FrameMembers();
+  static IWebBrowser2Vtbl frame_members = [] {
+    auto members = UnknownMembers<Frame, IWebBrowser2Vtbl>(QueryFrame);
+    members.get_Document = GetFrameDocument;
+    return members;
+  }();
+  frame_->face.lpVtbl = &frame_members;
   frame_->references = 1;
 }
 
-StandInFrame::~StandInFrame() { ReleaseFrame(&frame_->face); }
+StandInFrame::~StandInFrame() { Release<Frame>(&frame_->face); }
 
 void* StandInFrame::Dispatch() const { return &frame_->face; }
 
 void StandInFrame::Load(const std::wstring& url) {
-  if (frame_->document != nullptr) ReleaseDocument(&frame_->document->face);
+  if (frame_->document != nullptr) Release<Document>(&frame_->document->face);
   frame_->document = NewDocument(url);
 }
 
@@ -207,7 +211,7 @@ void StandInFrame::ChangeAddress(const std::wstring& url) {
   Document* document = frame_->document;
   if (document == nullptr) return;
   SysFreeString(document->address);
-  document->address = SysAllocStringLen(url.data(), static_cast<UINT>(url.size()));
+  document->address = AllocateBstr(url);
 }
 
 void* StandInFrame::Handler() const {
