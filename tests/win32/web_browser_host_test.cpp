@@ -273,7 +273,8 @@ class WebBrowserHostTest : public ::testing::Test {
     EXPECT_HRESULT_SUCCEEDED(Site()->QueryInterface(DIID_DWebBrowserEvents2, &sink));
     return sink;
   }
-  ComPtr<IDocHostUIHandler> MainFrameHandler() const {
+  // The UI handler the site gives documents that have none of their own.
+  ComPtr<IDocHostUIHandler> FallbackHandler() const {
     ComPtr<IDocHostUIHandler> handler;
     EXPECT_HRESULT_SUCCEEDED(Site().As(&handler));
     return handler;
@@ -360,7 +361,7 @@ TEST_F(WebBrowserHostTest, NeitherTheControlNorItsDocumentsTakeADrop) {
   EXPECT_EQ(registered, VARIANT_FALSE);
 
   ComPtr<IDropTarget> target;
-  ASSERT_EQ(MainFrameHandler()->GetDropTarget(nullptr, &target), S_OK);
+  ASSERT_EQ(FallbackHandler()->GetDropTarget(nullptr, &target), S_OK);
   ASSERT_NE(target, nullptr);
   const POINTL at{50, 60};
   for (const DWORD offered : {DWORD{DROPEFFECT_COPY}, DWORD{DROPEFFECT_COPY | DROPEFFECT_LINK}}) {
@@ -634,7 +635,7 @@ TEST(WebBrowserHostProcess, StartUpTurnsTheControlsRestrictionsOn) {
 
 TEST_F(WebBrowserHostTest, DocumentsLookDialogLikeWithoutMenuBorderOrScrollBars) {
   MakeHost();
-  const ComPtr<IDocHostUIHandler> handler = MainFrameHandler();
+  const ComPtr<IDocHostUIHandler> handler = FallbackHandler();
   DOCHOSTUIINFO info{};
   ASSERT_EQ(handler->GetHostInfo(&info), S_OK);
   EXPECT_EQ(info.cbSize, sizeof(void*) == 8 ? 32u : 20u);
@@ -733,7 +734,7 @@ TEST_F(WebBrowserHostTest, EachDocumentIsJudgedByTheAddressItNamesWhenThePageAsk
 
   CompleteNavigation(host_->control(), game);
   ComPtr<IDispatch> external;
-  EXPECT_EQ(MainFrameHandler()->GetExternal(&external), E_NOTIMPL);
+  EXPECT_EQ(FallbackHandler()->GetExternal(&external), E_NOTIMPL);
   EXPECT_EQ(external.Get(), nullptr);
 
   page_frame_.Load(elsewhere);
