@@ -86,6 +86,10 @@ std::optional<WebAddress> ParseWebAddress(std::string_view address) {
 
 bool IsBrowsableAddress(std::string_view address) { return ParseWebAddress(address).has_value(); }
 
+bool IsLoadableAddress(std::string_view address) {
+  return IsBrowsableAddress(address) || LowerAscii(address) == "about:blank";
+}
+
 std::optional<platform::TrustedHost> TrustedHostOf(std::string_view platform_address) {
   std::optional<WebAddress> parsed = ParseWebAddress(platform_address);
   if (!parsed) return std::nullopt;

@@ -23,6 +23,12 @@ std::optional<WebAddress> ParseWebAddress(std::string_view address);
 // Whether a link may be handed to the player's browser: only absolute http or https addresses.
 bool IsBrowsableAddress(std::string_view address);
 
+// Whether a view may load the address at all, in its main frame or in a frame: an absolute http
+// or https address, or about:blank. Never a local file, a share (a UNC path or a "//host" form
+// makes Windows connect to that host and offer it the player's credentials), a script address
+// or the system's own schemes (res:, mk:).
+bool IsLoadableAddress(std::string_view address);
+
 // The documents the platform at `platform_address` (`urlplatform`) trusts: its host and the
 // subdomains of a host name, https always and http only when the platform's own address is
 // http. Nothing when that is no absolute http or https address: then no document is trusted.

@@ -2,11 +2,12 @@
 
 #include <oaidl.h>
 #include <windows.h>
-#include <wrl/client.h>
 
 #include <memory>
 #include <string>
 #include <utility>
+
+#include "platform/web_view.h"
 
 namespace launcher::platform::win32_backend {
 
@@ -19,10 +20,9 @@ class BrowserContainer {
   // The control's rectangle in the parent's client area.
   virtual RECT Placement() const = 0;
   virtual bool Silent() const = 0;
-  // The main frame's current document, as its last completed navigation named it.
-  virtual std::wstring MainDocumentUrl() const = 0;
-  // window.external for a document at `document_url`; null for documents not trusted with it.
-  virtual Microsoft::WRL::ComPtr<IDispatch> ExternalFor(const std::wstring& document_url) = 0;
+  // What window.external of a document now at `document_url` reaches; null for documents not
+  // trusted with it.
+  virtual ScriptBridge* BridgeFor(const std::wstring& document_url) = 0;
   // Events of the control; `frame` is the WebBrowser object of the frame concerned.
   virtual bool BeforeNavigate(IDispatch* frame, const std::wstring& url) = 0;
   virtual void NavigateComplete(IDispatch* frame, const std::wstring& url) = 0;

@@ -8,8 +8,8 @@ namespace launcher::platform::win32_backend {
 
 namespace {
 
-constexpr wchar_t kEmulationKey[] =
-    L"Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\FEATURE_BROWSER_EMULATION";
+constexpr wchar_t kFeatureControlKey[] =
+    L"Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\";
 // Internet Explorer 11 in edge mode, whatever the page's doctype says.
 constexpr DWORD kNewestEngine = 11001;
 
@@ -30,20 +30,25 @@ std::wstring ExecutableFileName() {
 
 }  // namespace
 
+void SetFeatureControlForThisProgram(const wchar_t* feature, DWORD value) {
+  const std::wstring name = ExecutableFileName();
+  if (name.empty()) return;
+  HKEY key = nullptr;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, (std::wstring(kFeatureControlKey) + feature).c_str(), 0,
+                      nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, &key,
+                      nullptr) != ERROR_SUCCESS) {
+    return;
+  }
+  RegSetValueExW(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                 sizeof value);
+  RegCloseKey(key);
+}
+
 void UseNewestBrowserEngine() {
   static bool done = false;
   if (done) return;
   done = true;
-  const std::wstring name = ExecutableFileName();
-  if (name.empty()) return;
-  HKEY key = nullptr;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, kEmulationKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                      KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
-    return;
-  }
-  RegSetValueExW(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&kNewestEngine),
-                 sizeof kNewestEngine);
-  RegCloseKey(key);
+  SetFeatureControlForThisProgram(L"FEATURE_BROWSER_EMULATION", kNewestEngine);
 }
 
 }  // namespace launcher::platform::win32_backend

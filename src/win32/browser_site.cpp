@@ -14,10 +14,12 @@ namespace launcher::platform::win32_backend {
 
 namespace {
 
-// Pictures, videos and background sounds as usual; a silent view also keeps the engine's own
-// dialogs away.
+// Pictures, videos and background sounds as usual, but no ActiveX control is downloaded or
+// run and no behaviour attached: a page, or a frame of someone else's in it, reaches no native
+// code through them. A silent view also keeps the engine's own dialogs away.
 LONG DownloadControl(bool silent) {
-  LONG flags = DLCTL_DLIMAGES | DLCTL_VIDEOS | DLCTL_BGSOUNDS;
+  LONG flags = DLCTL_DLIMAGES | DLCTL_VIDEOS | DLCTL_BGSOUNDS | DLCTL_NO_RUNACTIVEXCTLS |
+               DLCTL_NO_DLACTIVEXCTLS | DLCTL_NO_BEHAVIORS;
   if (silent) flags |= DLCTL_SILENT;
   return flags;
 }
@@ -39,7 +41,7 @@ HRESULT AnswerBool(VARIANT* result, bool value) {
 }  // namespace
 
 BrowserSite::BrowserSite(std::shared_ptr<ContainerLink> link) : link_(std::move(link)) {
-  main_frame_handler_.Attach(new DocHostUiHandler(link_, std::nullopt));
+  fallback_handler_.Attach(new DocHostUiHandler(link_, nullptr));
 }
 
 HRESULT BrowserSite::QueryInterface(REFIID id, void** out) {
@@ -57,7 +59,7 @@ HRESULT BrowserSite::QueryInterface(REFIID id, void** out) {
   if (id == IID_IDispatch || id == DIID_DWebBrowserEvents2) {
     return Offer(static_cast<IDispatch*>(this), out);
   }
-  if (id == IID_IDocHostUIHandler) return main_frame_handler_.CopyTo(IID_IDocHostUIHandler, out);
+  if (id == IID_IDocHostUIHandler) return fallback_handler_.CopyTo(IID_IDocHostUIHandler, out);
   return E_NOINTERFACE;
 }
 

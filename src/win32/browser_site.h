@@ -14,8 +14,8 @@ namespace launcher::platform::win32_backend {
 // The WebBrowser control's place in its parent window: client site, in-place site and a frame
 // with no menus, tool space or accelerators of its own. Its IDispatch answers the control's
 // ambient properties (negative dispatch IDs) and, subscribed to DWebBrowserEvents2, the
-// control's events (positive ones). Asked for IDocHostUIHandler it hands out the main frame's
-// handler, a separate object.
+// control's events (positive ones). Asked for IDocHostUIHandler it hands out a separate handler
+// for documents that have none of their own yet, which gives them no window.external.
 class BrowserSite final
     : public ComObject<IOleClientSite, IOleInPlaceSite, IOleInPlaceFrame, IDispatch> {
  public:
@@ -75,7 +75,7 @@ class BrowserSite final
   HRESULT Event(DISPID id, DISPPARAMS& parameters);
 
   std::shared_ptr<ContainerLink> link_;
-  Microsoft::WRL::ComPtr<DocHostUiHandler> main_frame_handler_;
+  Microsoft::WRL::ComPtr<DocHostUiHandler> fallback_handler_;
 };
 
 }  // namespace launcher::platform::win32_backend

@@ -37,9 +37,27 @@ class DropRefusal final : public ComObject<IDropTarget> {
 
 }  // namespace
 
+std::optional<std::wstring> AddressOf(IHTMLDocument2& document) {
+  BSTR address = nullptr;
+  if (FAILED(document.get_URL(&address)) || address == nullptr) return std::nullopt;
+  std::wstring text(address, SysStringLen(address));
+  SysFreeString(address);
+  return text;
+}
+
 DocHostUiHandler::DocHostUiHandler(std::shared_ptr<ContainerLink> link,
-                                   std::optional<std::wstring> document_url)
-    : link_(std::move(link)), document_url_(std::move(document_url)) {}
+                                   Microsoft::WRL::ComPtr<IHTMLDocument2> document)
+    : link_(std::move(link)), document_(std::move(document)) {}
+
+void DocHostUiHandler::CutOffExternal() {
+  if (external_) external_->CutOff();
+  external_.Reset();
+}
+
+void DocHostUiHandler::LetGoOfDocument() {
+  CutOffExternal();
+  document_.Reset();
+}
 
 HRESULT DocHostUiHandler::QueryInterface(REFIID id, void** out) {
   if (out == nullptr) return E_POINTER;
@@ -95,12 +113,17 @@ HRESULT DocHostUiHandler::GetExternal(IDispatch** external) {
   if (external == nullptr) return E_POINTER;
   *external = nullptr;
   BrowserContainer* container = link_->container;
-  if (container == nullptr) return E_NOTIMPL;
-  Microsoft::WRL::ComPtr<IDispatch> bridge =
-      container->ExternalFor(document_url_ ? *document_url_ : container->MainDocumentUrl());
-  if (!bridge) return E_NOTIMPL;
-  *external = bridge.Detach();
-  return S_OK;
+  if (container == nullptr || !document_) return E_NOTIMPL;
+  // Asked of the document each time, never taken from the navigation that brought it: a
+  // document's address can change under it (document.open, history.pushState).
+  const std::optional<std::wstring> address = AddressOf(*document_.Get());
+  ScriptBridge* bridge = address ? container->BridgeFor(*address) : nullptr;
+  if (bridge == nullptr) {
+    CutOffExternal();
+    return E_NOTIMPL;
+  }
+  if (!external_) external_.Attach(new ScriptBridgeDispatch(link_, *bridge));
+  return external_.CopyTo(external);
 }
 
 HRESULT DocHostUiHandler::TranslateUrl(DWORD, LPWSTR, LPWSTR* translated) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <mshtmhst.h>
+#include <mshtml.h>
+#include <wrl/client.h>
 
 #include <memory>
 #include <optional>
@@ -8,6 +10,7 @@
 
 #include "win32/browser_container.h"
 #include "win32/com_object.h"
+#include "win32/script_bridge_dispatch.h"
 
 namespace launcher::platform::win32_backend {
 
@@ -17,12 +20,24 @@ inline constexpr DWORD kDocumentHostFlags = DOCHOSTUIFLAG_DIALOG | DOCHOSTUIFLAG
                                             DOCHOSTUIFLAG_SCROLL_NO | DOCHOSTUIFLAG_THEME |
                                             DOCHOSTUIFLAG_USE_WINDOWLESS_SELECTCONTROL;
 
-// How one document presents itself: no context menu, the flags above, and window.external
-// only when the document comes from the origin the host trusts. Without a fixed address it
-// speaks for whatever the main frame shows at the time of the call.
+// The address a document names for itself now; nothing when it names none.
+std::optional<std::wstring> AddressOf(IHTMLDocument2& document);
+
+// How one document presents itself: no context menu and the flags above. window.external is
+// the document's own object, given while the document's address, read each time the page asks,
+// is one the host trusts. Without a document (the control's fallback for documents that have no
+// handler of their own yet) there is no window.external.
 class DocHostUiHandler final : public ComObject<IDocHostUIHandler> {
  public:
-  DocHostUiHandler(std::shared_ptr<ContainerLink> link, std::optional<std::wstring> document_url);
+  DocHostUiHandler(std::shared_ptr<ContainerLink> link,
+                   Microsoft::WRL::ComPtr<IHTMLDocument2> document);
+
+  // The document's window.external answers nothing from now on; a later one reaches the host's
+  // bridge of that time.
+  void CutOffExternal();
+  // The document has gone from its frame: no window.external again, and the document, which
+  // holds this handler, is let go of.
+  void LetGoOfDocument();
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override;
   HRESULT STDMETHODCALLTYPE ShowContextMenu(DWORD, POINT*, IUnknown*, IDispatch*) override;
@@ -44,7 +59,8 @@ class DocHostUiHandler final : public ComObject<IDocHostUIHandler> {
 
  private:
   std::shared_ptr<ContainerLink> link_;
-  const std::optional<std::wstring> document_url_;
+  Microsoft::WRL::ComPtr<IHTMLDocument2> document_;
+  Microsoft::WRL::ComPtr<ScriptBridgeDispatch> external_;
 };
 
 }  // namespace launcher::platform::win32_backend

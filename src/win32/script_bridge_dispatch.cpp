@@ -1,5 +1,7 @@
 #include "win32/script_bridge_dispatch.h"
 
+#include <wrl/client.h>
+
 #include <string>
 #include <utility>
 #include <vector>

@@ -3,13 +3,13 @@
 #include <mshtmhst.h>
 #include <mshtml.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <utility>
 
 #include "browser/web_address.h"
 #include "win32/browser_emulation.h"
-#include "win32/doc_host_ui_handler.h"
 #include "win32/wide_text.h"
 
 namespace launcher::platform::win32_backend {
@@ -92,6 +92,25 @@ BSTR AllocateBstr(const std::wstring& text) {
   return SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
 }
 
+// The object's identity, by which COM objects are compared; null for none.
+ComPtr<IUnknown> IdentityOf(IUnknown* object) {
+  ComPtr<IUnknown> identity;
+  if (object != nullptr) object->QueryInterface(IID_PPV_ARGS(&identity));
+  return identity;
+}
+
+// The document a frame (its WebBrowser object) shows now; null when it has none.
+ComPtr<IHTMLDocument2> DocumentOf(IDispatch* frame) {
+  ComPtr<IWebBrowser2> browser;
+  ComPtr<IDispatch> document;
+  ComPtr<IHTMLDocument2> html;
+  if (frame == nullptr || FAILED(frame->QueryInterface(IID_PPV_ARGS(&browser))) ||
+      FAILED(browser->get_Document(&document)) || !document || FAILED(document.As(&html))) {
+    return nullptr;
+  }
+  return html;
+}
+
 }  // namespace
 
 bool IsBrowserGesture(const MSG& message, bool control_held) {
@@ -157,9 +176,9 @@ bool WebBrowserHost::Embed() {
 
 WebBrowserHost::~WebBrowserHost() {
   std::erase(LiveHosts(), this);
-  if (bridge_) bridge_->CutOff();
-  bridge_.Reset();
+  bridge_ = nullptr;
   right_button_.reset();
+  ForgetDocuments(nullptr);
   LetGoOfMainDocument();
   link_->container = nullptr;
   std::function<void()> release = [object = object_, in_place = in_place_, point = events_point_,
@@ -214,29 +233,34 @@ void WebBrowserHost::SetRedraw(bool on) { ShowWindow(window_, on ? SW_SHOWNA : S
 
 void WebBrowserHost::SetBridge(ScriptBridge* bridge, const TrustedHost& trusted) {
   // Documents that got the previous object keep it, cut off.
-  if (bridge_) bridge_->CutOff();
-  bridge_.Reset();
+  for (const FrameDocument& document : documents_) document.handler->CutOffExternal();
+  bridge_ = nullptr;
   trusted_.reset();
   if (bridge == nullptr || trusted.host.empty()) return;
+  bridge_ = bridge;
   trusted_ = trusted;
-  bridge_.Attach(new ScriptBridgeDispatch(link_, *bridge));
 }
 
 bool WebBrowserHost::Trusts(const std::wstring& document_url) const {
   return trusted_ && IsTrustedDocument(Narrow(document_url), *trusted_);
 }
 
+void WebBrowserHost::ForgetDocuments(IUnknown* frame) {
+  std::erase_if(documents_, [frame](const FrameDocument& document) {
+    if (frame != nullptr && document.frame.Get() != frame) return false;
+    document.handler->LetGoOfDocument();
+    return true;
+  });
+}
+
 void WebBrowserHost::CallPageFunction(const std::string& function,
                                       const std::vector<std::string>& arguments) {
-  // The control keeps the main frame's document until the next one's navigation completes.
-  if (!Trusts(main_document_url_)) return;
-  ComPtr<IDispatch> document;
-  ComPtr<IHTMLDocument2> html;
+  // Judged by the main frame's document as it names itself now, whatever brought it.
+  const ComPtr<IHTMLDocument2> document = DocumentOf(browser_.Get());
+  if (!document) return;
+  const std::optional<std::wstring> address = AddressOf(*document.Get());
   ComPtr<IDispatch> script;
-  if (FAILED(browser_->get_Document(&document)) || !document || FAILED(document.As(&html)) ||
-      FAILED(html->get_Script(&script)) || !script) {
-    return;
-  }
+  if (!address || !Trusts(*address) || FAILED(document->get_Script(&script)) || !script) return;
   std::optional<std::wstring> name = Widen(function);
   if (!name) return;
   LPOLESTR names[] = {name->data()};
@@ -289,38 +313,44 @@ bool WebBrowserHost::TranslateKey(const MSG& message) {
   return false;
 }
 
+// Sub-frames have WebBrowser objects of their own: only the control's own is the main frame.
 bool WebBrowserHost::IsMainFrame(IDispatch* frame) const {
-  if (frame == nullptr) return false;
-  ComPtr<IUnknown> frame_identity;
-  ComPtr<IUnknown> main_identity;
+  const ComPtr<IUnknown> identity = IdentityOf(frame);
   // MinGW's ComPtr has no ==: the raw pointers are compared.
-  return SUCCEEDED(frame->QueryInterface(IID_PPV_ARGS(&frame_identity))) &&
-         SUCCEEDED(browser_.As(&main_identity)) && frame_identity.Get() == main_identity.Get();
+  return identity && identity.Get() == IdentityOf(browser_.Get()).Get();
 }
 
-ComPtr<IDispatch> WebBrowserHost::ExternalFor(const std::wstring& document_url) {
-  if (!bridge_ || !Trusts(document_url)) return nullptr;
-  return bridge_;
+ScriptBridge* WebBrowserHost::BridgeFor(const std::wstring& document_url) {
+  return Trusts(document_url) ? bridge_ : nullptr;
 }
 
 bool WebBrowserHost::BeforeNavigate(IDispatch* frame, const std::wstring& url) {
-  return events_.OnBeforeNavigate(Narrow(url), IsMainFrame(frame));
+  const std::string address = Narrow(url);
+  // Whatever the core would say: no frame of any view loads anything but the web.
+  if (!IsLoadableAddress(address)) return true;
+  return events_.OnBeforeNavigate(address, IsMainFrame(frame));
 }
 
-// Each new document of each frame gets a UI handler that knows where the document came from.
-void WebBrowserHost::NavigateComplete(IDispatch* frame, const std::wstring& url) {
-  if (frame == nullptr) return;
-  if (IsMainFrame(frame)) main_document_url_ = url;
-  ComPtr<IWebBrowser2> frame_browser;
-  ComPtr<IDispatch> document;
+// Each new document of each frame gets a UI handler and, through it, a window.external of its
+// own. The frame's document before it has gone, and with the main frame's every frame's.
+void WebBrowserHost::NavigateComplete(IDispatch* frame, const std::wstring&) {
+  const ComPtr<IUnknown> frame_identity = IdentityOf(frame);
+  if (!frame_identity) return;
+  const ComPtr<IHTMLDocument2> document = DocumentOf(frame);
+  const ComPtr<IUnknown> document_identity = IdentityOf(document.Get());
+  const bool same_document = std::ranges::any_of(documents_, [&](const FrameDocument& known) {
+    return known.frame.Get() == frame_identity.Get() &&
+           known.document.Get() == document_identity.Get();
+  });
+  // A navigation inside the page keeps its document.
+  if (document && same_document) return;
+  ForgetDocuments(IsMainFrame(frame) ? nullptr : frame_identity.Get());
   ComPtr<ICustomDoc> custom;
-  if (FAILED(frame->QueryInterface(IID_PPV_ARGS(&frame_browser))) ||
-      FAILED(frame_browser->get_Document(&document)) || !document || FAILED(document.As(&custom))) {
-    return;
-  }
+  if (!document || FAILED(document.As(&custom))) return;
   ComPtr<DocHostUiHandler> handler;
-  handler.Attach(new DocHostUiHandler(link_, url));
+  handler.Attach(new DocHostUiHandler(link_, document));
   custom->SetUIHandler(handler.Get());
+  documents_.push_back({frame_identity, document_identity, handler});
 }
 
 void WebBrowserHost::DocumentComplete(IDispatch* frame, const std::wstring& url) {

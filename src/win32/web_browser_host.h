@@ -14,8 +14,8 @@
 #include "platform/web_view.h"
 #include "win32/browser_container.h"
 #include "win32/browser_site.h"
+#include "win32/doc_host_ui_handler.h"
 #include "win32/right_button_hook.h"
-#include "win32/script_bridge_dispatch.h"
 
 namespace launcher::platform::win32_backend {
 
@@ -30,11 +30,11 @@ bool IsBrowserGesture(const MSG& message, bool control_held);
 // of our own. Needs COM on the calling thread and a message loop to deliver the control's
 // events.
 //
-// Teardown: the bridge stops answering, the right button is no longer watched, the main
-// document lets go of our UI handler, then the event subscription is withdrawn and the control
-// closed and released. When the core lets go of the view from inside one of its events or bridge
-// calls, the control is still on the stack then: the last two steps wait for the thread's message
-// loop.
+// Teardown: the bridge stops answering, the right button is no longer watched, the documents'
+// handlers let go of them and the main document lets go of its handler, then the event subscription
+// is withdrawn and the control closed and released. When the core lets go of the view from inside
+// one of its events or bridge calls, the control is still on the stack then: the last two steps
+// wait for the thread's message loop.
 class WebBrowserHost final : public WebView, private BrowserContainer {
  public:
   // Null when the control cannot be made or placed.
@@ -63,17 +63,25 @@ class WebBrowserHost final : public WebView, private BrowserContainer {
 
  private:
   WebBrowserHost(HWND parent, const WebViewSpec& spec, WebViewEvents& events);
+  // A frame's current document and the UI handler it got from us.
+  struct FrameDocument {
+    Microsoft::WRL::ComPtr<IUnknown> frame;  // identities
+    Microsoft::WRL::ComPtr<IUnknown> document;
+    Microsoft::WRL::ComPtr<DocHostUiHandler> handler;
+  };
+
   bool Embed();
   bool IsMainFrame(IDispatch* frame) const;
   // Whether a document at `document_url` is the game's, by the bridge's host.
   bool Trusts(const std::wstring& document_url) const;
+  // The documents of `frame` (of every frame when null) have gone: their handlers let go.
+  void ForgetDocuments(IUnknown* frame);
   void LetGoOfMainDocument();
 
   HWND ParentWindow() const override { return parent_; }
   RECT Placement() const override;
   bool Silent() const override { return silent_; }
-  std::wstring MainDocumentUrl() const override { return main_document_url_; }
-  Microsoft::WRL::ComPtr<IDispatch> ExternalFor(const std::wstring& document_url) override;
+  ScriptBridge* BridgeFor(const std::wstring& document_url) override;
   bool BeforeNavigate(IDispatch* frame, const std::wstring& url) override;
   void NavigateComplete(IDispatch* frame, const std::wstring& url) override;
   void DocumentComplete(IDispatch* frame, const std::wstring& url) override;
@@ -91,8 +99,8 @@ class WebBrowserHost final : public WebView, private BrowserContainer {
   Microsoft::WRL::ComPtr<IConnectionPoint> events_point_;
   DWORD events_cookie_ = 0;
   HWND window_ = nullptr;
-  std::wstring main_document_url_;
-  Microsoft::WRL::ComPtr<ScriptBridgeDispatch> bridge_;
+  std::vector<FrameDocument> documents_;
+  ScriptBridge* bridge_ = nullptr;
   std::optional<TrustedHost> trusted_;  // with the bridge
   std::optional<RightButtonHook> right_button_;
 };

@@ -9,6 +9,7 @@
 
 #include "app/client_window_factory.h"
 #include "app/launcher_app.h"
+#include "win32/browser_lockdown.h"
 #include "win32/wide_text.h"
 #include "win32/win32_platform.h"
 #include "win32/win32_window_system.h"
@@ -32,6 +33,7 @@ std::vector<std::string> Arguments() {
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   namespace win32_backend = launcher::platform::win32_backend;
+  win32_backend::LockDownBrowserControl();
   win32_backend::Win32Platform platform;
   launcher::platform::Services services = platform.services();
   // Made before the windows: the update check's worker reports through its mailbox.

@@ -125,6 +125,50 @@ INSTANTIATE_TEST_SUITE_P(
                       // A name that only looks numeric in part is a name.
                       TrustCase{"http://api.3com/api", "http://chat.api.3com/", true}));
 
+// What a view may load in any frame: web addresses and the empty page, nothing that reaches
+// the player's disk, a share or the system's own resources, nor script.
+TEST(LoadableAddress, OnlyWebAddressesAndTheEmptyPageLoad) {
+  const struct {
+    std::string address;
+    bool loadable;
+  } cases[] = {
+      {"http://127.0.0.1:8080/game/play", true},
+      {"https://api.game.example/", true},
+      {"HTTPS://API.GAME.EXAMPLE/", true},
+      {"HtTp://ads.example/frame?x=1", true},
+      {"about:blank", true},
+      {"ABOUT:BLANK", true},
+      {"About:Blank", true},
+      {"about:blank#x", false},
+      {"about:", false},
+      {"about:config", false},
+      {"file:///C:/Windows/win.ini", false},
+      {"FILE:///etc/passwd", false},
+      {"file://127.0.0.1/share/x", false},
+      {"file://host/share/x", false},
+      {"\\\\127.0.0.1\\share\\x", false},
+      {"\\\\?\\UNC\\host\\share", false},
+      {"//127.0.0.1/share/x", false},
+      {"C:\\Windows\\win.ini", false},
+      {"res://ieframe.dll/", false},
+      {"mk:@MSITStore:x.chm::/a.htm", false},
+      {"ms-its:x.chm::/a.htm", false},
+      {"javascript:alert(1)", false},
+      {"JavaScript:alert(1)", false},
+      {"vbscript:msgbox(1)", false},
+      {"data:text/html,<b>x</b>", false},
+      {"ftp://files.example/", false},
+      {"http:\\\\host\\share", false},
+      {"http:/host/", false},
+      {"http://", false},
+      {" http://api.game.example/", false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsLoadableAddress(c.address), c.loadable) << c.address;
+  }
+}
+
 TEST(TrustedHostOf, NoHostForAnAddressThatIsNoWebAddress) {
   for (const std::string address :
        {"", "api.game.example", "ftp://api.game.example/", "http://", "file:///x"}) {

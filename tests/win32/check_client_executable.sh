@@ -18,7 +18,7 @@ grep -q "Subsystem.*Windows GUI" <<<"$headers" || fail "not a GUI program"
 imports=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z' | sort -u)
 system_libraries="advapi32.dll crypt32.dll gdi32.dll gdiplus.dll kernel32.dll msvcrt.dll
   ole32.dll oleaut32.dll shell32.dll shlwapi.dll user32.dll version.dll wininet.dll wintrust.dll
-  ws2_32.dll comctl32.dll msimg32.dll"
+  ws2_32.dll comctl32.dll msimg32.dll urlmon.dll"
 for library in $imports; do
   grep -qw -- "$library" <<<"$system_libraries" || fail "imports $library"
 done

@@ -2,7 +2,8 @@
 // control is made, activated in place and navigates (its BeforeNavigate2 fires and the request
 // goes out), but no document is ever made. What needs a document is driven through the real
 // COM objects the host gives the control: its site, which is also its event sink, the UI
-// handler the site hands out, and the window.external object that handler hands out.
+// handlers it sets on documents, and the window.external objects those hand out; the frames
+// and documents of those events are stand-ins (stand_in_frame.h).
 #include <gtest/gtest.h>
 // Winsock before anything that brings windows.h.
 #include <winsock2.h>
@@ -11,6 +12,7 @@
 #include <exdispid.h>
 #include <mshtmdid.h>
 #include <mshtmhst.h>
+#include <urlmon.h>
 #include <windows.h>
 #include <wrl/client.h>
 
@@ -20,11 +22,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "loopback_server.h"
 #include "platform/web_view.h"
+#include "stand_in_frame.h"
+#include "win32/browser_lockdown.h"
 #include "win32/com_apartment.h"
+#include "win32/com_object.h"
 #include "win32/web_browser_host.h"
 #include "win32/wide_text.h"
 
@@ -32,6 +38,7 @@ namespace launcher::platform::win32_backend {
 namespace {
 
 using launcher::testing::LoopbackServer;
+using launcher::testing::StandInFrame;
 using Microsoft::WRL::ComPtr;
 using namespace std::chrono_literals;
 
@@ -192,6 +199,40 @@ HRESULT InvokeWith(IDispatch* target, DISPID id, std::vector<VARIANT> in_call_or
   return target->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &parameters, nullptr, nullptr, nullptr);
 }
 
+// The control's BeforeNavigate2 for `frame` going to `url`, with the Cancel flag it passes.
+HRESULT FireBeforeNavigate(IDispatch* sink, IDispatch* frame, const std::wstring& url,
+                           VARIANT_BOOL& cancel) {
+  TextVariant address(url);
+  VARIANT empty = Typed(VT_EMPTY);
+  return InvokeWith(
+      sink, DISPID_BEFORENAVIGATE2,
+      {DispatchArgument(frame), ReferenceTo(&address.value), ReferenceTo(&empty),
+       ReferenceTo(&empty), ReferenceTo(&empty), ReferenceTo(&empty), FlagReference(&cancel)});
+}
+
+// A feature control of the browser control set for this program, per user; nothing when unset.
+std::optional<DWORD> FeatureControlOfThisProgram(const std::wstring& feature) {
+  std::wstring executable(MAX_PATH, L'\0');
+  executable.resize(GetModuleFileNameW(nullptr, executable.data(), MAX_PATH));
+  const std::wstring name = executable.substr(executable.find_last_of(L'\\') + 1);
+  const std::wstring key =
+      L"Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\" + feature;
+  DWORD value = 0;
+  DWORD size = sizeof value;
+  if (RegGetValueW(HKEY_CURRENT_USER, key.c_str(), name.c_str(), RRF_RT_REG_DWORD, nullptr, &value,
+                   &size) != ERROR_SUCCESS) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// The addresses a page may try to open that are no web addresses: files, shares (the UNC
+// forms make Windows connect to the host over SMB), the system's resources and script.
+const std::wstring kNoWebAddresses[] = {L"file:///C:/Windows/win.ini",  L"file://127.0.0.1/share/x",
+                                        L"\\\\127.0.0.1\\share\\x",     L"res://ieframe.dll/",
+                                        L"mk:@MSITStore:x.chm::/a.htm", L"javascript:alert(1)",
+                                        L"vbscript:msgbox(1)"};
+
 // The documents of a platform at http://127.0.0.1:8080, as the core names them.
 const TrustedHost kLoopbackPlatform{.host = "127.0.0.1", .subdomains = false, .allows_http = true};
 
@@ -232,28 +273,47 @@ class WebBrowserHostTest : public ::testing::Test {
     EXPECT_HRESULT_SUCCEEDED(Site()->QueryInterface(DIID_DWebBrowserEvents2, &sink));
     return sink;
   }
-  ComPtr<IDocHostUIHandler> MainFrameHandler() const {
+  // The UI handler the site gives documents that have none of their own.
+  ComPtr<IDocHostUIHandler> FallbackHandler() const {
     ComPtr<IDocHostUIHandler> handler;
     EXPECT_HRESULT_SUCCEEDED(Site().As(&handler));
     return handler;
   }
-  // The main frame's navigation to `url` completing, as the control reports it.
-  void CompleteMainFrameNavigation(const std::wstring& url) {
+  // A frame's navigation to `url` completing, as the control reports it.
+  void CompleteNavigation(IDispatch* frame, const std::wstring& url) {
     TextVariant address(url);
-    EXPECT_HRESULT_SUCCEEDED(
-        InvokeWith(EventSink().Get(), DISPID_NAVIGATECOMPLETE2,
-                   {DispatchArgument(host_->control()), ReferenceTo(&address.value)}));
+    EXPECT_HRESULT_SUCCEEDED(InvokeWith(EventSink().Get(), DISPID_NAVIGATECOMPLETE2,
+                                        {DispatchArgument(frame), ReferenceTo(&address.value)}));
   }
-  ComPtr<IDispatch> External() {
+  // A new document at `url` in the stand-in frame, reported as the control does.
+  void LoadDocument(StandInFrame& frame, const std::wstring& url) {
+    frame.Load(url);
+    CompleteNavigation(static_cast<IDispatch*>(frame.Dispatch()), url);
+  }
+  // What the frame's current document gets when its page touches window.external.
+  static HRESULT ExternalOf(const StandInFrame& frame, ComPtr<IDispatch>& external) {
+    auto* handler = static_cast<IDocHostUIHandler*>(frame.Handler());
+    if (handler == nullptr) return E_UNEXPECTED;
+    return handler->GetExternal(external.ReleaseAndGetAddressOf());
+  }
+  static ComPtr<IDispatch> ExternalOf(const StandInFrame& frame) {
     ComPtr<IDispatch> external;
-    MainFrameHandler()->GetExternal(&external);
+    ExternalOf(frame, external);
     return external;
   }
   // window.external of a page of the trusted host, with the bridge behind it.
   ComPtr<IDispatch> TrustedPageExternal(RecordingBridge& bridge) {
     host_->SetBridge(&bridge, kLoopbackPlatform);
-    CompleteMainFrameNavigation(L"http://127.0.0.1:8080/game");
-    return External();
+    LoadDocument(page_frame_, L"http://127.0.0.1:8080/game");
+    return ExternalOf(page_frame_);
+  }
+  // A call through a window.external that reaches the core.
+  static void ExpectConnected(IDispatch* external, RecordingBridge& bridge) {
+    bridge.calls.clear();
+    TextVariant one(L"1");
+    EXPECT_EQ(InvokeWith(external, 100, {one.value}), S_OK);
+    EXPECT_EQ(bridge.calls.size(), 1u);
+    bridge.calls.clear();
   }
   // A window.external that a page still holds answers errors without calling the core.
   static void ExpectCutOff(IDispatch* external, const RecordingBridge& bridge) {
@@ -268,6 +328,7 @@ class WebBrowserHostTest : public ::testing::Test {
   static inline HWND parent_ = nullptr;
   ComApartment apartment_;
   RecordingEvents events_;
+  StandInFrame page_frame_;
   std::unique_ptr<WebBrowserHost> host_;
 };
 
@@ -283,17 +344,7 @@ TEST_F(WebBrowserHostTest, IsActivatedInPlaceInItsParentAndAsksForTheNewestEngin
   EXPECT_EQ(placed.right, kBounds.right);
   EXPECT_EQ(placed.bottom, kBounds.bottom);
 
-  std::wstring executable(MAX_PATH, L'\0');
-  executable.resize(GetModuleFileNameW(nullptr, executable.data(), MAX_PATH));
-  const std::wstring name = executable.substr(executable.find_last_of(L'\\') + 1);
-  DWORD mode = 0;
-  DWORD size = sizeof mode;
-  EXPECT_EQ(RegGetValueW(HKEY_CURRENT_USER,
-                         L"Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\"
-                         L"FEATURE_BROWSER_EMULATION",
-                         name.c_str(), RRF_RT_REG_DWORD, nullptr, &mode, &size),
-            ERROR_SUCCESS);
-  EXPECT_EQ(mode, 11001u);
+  EXPECT_EQ(FeatureControlOfThisProgram(L"FEATURE_BROWSER_EMULATION"), 11001u);
 
   // OLE is up on the thread: pages reach the clipboard.
   EXPECT_EQ(OleSetClipboard(nullptr), S_OK);
@@ -310,7 +361,7 @@ TEST_F(WebBrowserHostTest, NeitherTheControlNorItsDocumentsTakeADrop) {
   EXPECT_EQ(registered, VARIANT_FALSE);
 
   ComPtr<IDropTarget> target;
-  ASSERT_EQ(MainFrameHandler()->GetDropTarget(nullptr, &target), S_OK);
+  ASSERT_EQ(FallbackHandler()->GetDropTarget(nullptr, &target), S_OK);
   ASSERT_NE(target, nullptr);
   const POINTL at{50, 60};
   for (const DWORD offered : {DWORD{DROPEFFECT_COPY}, DWORD{DROPEFFECT_COPY | DROPEFFECT_LINK}}) {
@@ -436,17 +487,13 @@ TEST_F(WebBrowserHostTest, EventsReachTheCoreWithTheirFrame) {
 
   for (IWebBrowser2* frame : {host_->control(), other->control()}) {
     const bool main_frame = frame == host_->control();
-    TextVariant address(page);
-    VARIANT empty = Typed(VT_EMPTY);
     VARIANT_BOOL cancel = VARIANT_FALSE;
     events_.before.clear();
-    EXPECT_HRESULT_SUCCEEDED(InvokeWith(
-        sink.Get(), DISPID_BEFORENAVIGATE2,
-        {DispatchArgument(frame), ReferenceTo(&address.value), ReferenceTo(&empty),
-         ReferenceTo(&empty), ReferenceTo(&empty), ReferenceTo(&empty), FlagReference(&cancel)}));
+    EXPECT_HRESULT_SUCCEEDED(FireBeforeNavigate(sink.Get(), frame, page, cancel));
     EXPECT_EQ(events_.before, (std::vector<RecordingEvents::Navigation>{{page_utf8, main_frame}}));
     EXPECT_EQ(cancel, VARIANT_TRUE);
 
+    TextVariant address(page);
     events_.completed.clear();
     EXPECT_HRESULT_SUCCEEDED(InvokeWith(sink.Get(), DISPID_DOCUMENTCOMPLETE,
                                         {DispatchArgument(frame), ReferenceTo(&address.value)}));
@@ -482,9 +529,113 @@ TEST_F(WebBrowserHostTest, EventsReachTheCoreWithTheirFrame) {
   EXPECT_EQ(InvokeWith(sink.Get(), DISPID_TITLECHANGE, {lone.value}), S_OK);
 }
 
+// Whatever the core would say, a frame of any view opens only web addresses: the rest is
+// cancelled before the core hears of it.
+TEST_F(WebBrowserHostTest, OnlyWebAddressesReachTheCoreFromAnyFrame) {
+  MakeHost();
+  const ComPtr<IDispatch> sink = EventSink();
+  for (IDispatch* frame : {static_cast<IDispatch*>(host_->control()),
+                           static_cast<IDispatch*>(page_frame_.Dispatch())}) {
+    const bool main_frame = frame == host_->control();
+    for (const std::wstring& address : kNoWebAddresses) {
+      VARIANT_BOOL cancel = VARIANT_FALSE;
+      events_.before.clear();
+      EXPECT_HRESULT_SUCCEEDED(FireBeforeNavigate(sink.Get(), frame, address, cancel));
+      EXPECT_EQ(cancel, VARIANT_TRUE) << Narrow(address) << " main frame " << main_frame;
+      EXPECT_TRUE(events_.before.empty()) << Narrow(address) << " main frame " << main_frame;
+    }
+    for (const std::wstring address :
+         {L"http://127.0.0.1:8080/game", L"HTTPS://pay.example/top-up", L"about:blank"}) {
+      VARIANT_BOOL cancel = VARIANT_FALSE;
+      events_.before.clear();
+      EXPECT_HRESULT_SUCCEEDED(FireBeforeNavigate(sink.Get(), frame, address, cancel));
+      EXPECT_EQ(cancel, VARIANT_FALSE) << Narrow(address);
+      EXPECT_EQ(events_.before,
+                (std::vector<RecordingEvents::Navigation>{{Narrow(address), main_frame}}));
+    }
+  }
+}
+
+// Notes each BeforeNavigate2 the control fires with its Cancel flag as the sinks advised before
+// it left it: Wine's control calls its sinks in the order they came.
+class NavigationWatcher final : public ComObject<IDispatch> {
+ public:
+  std::vector<std::pair<std::wstring, bool>> seen;  // address, cancelled
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override {
+    if (out == nullptr) return E_POINTER;
+    *out = nullptr;
+    if (id == IID_IUnknown || id == IID_IDispatch || id == DIID_DWebBrowserEvents2) {
+      return Offer(static_cast<IDispatch*>(this), out);
+    }
+    return E_NOINTERFACE;
+  }
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+    *count = 0;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT*,
+                                   EXCEPINFO*, UINT*) override {
+    if (id != DISPID_BEFORENAVIGATE2 || parameters->cArgs < 7) return S_OK;
+    const VARIANT& address = *parameters->rgvarg[5].pvarVal;
+    const VARIANT_BOOL* cancel = parameters->rgvarg[0].pboolVal;
+    seen.emplace_back(std::wstring(address.bstrVal, SysStringLen(address.bstrVal)),
+                      *cancel == VARIANT_TRUE);
+    return S_OK;
+  }
+};
+
+TEST_F(WebBrowserHostTest, TheControlIsStoppedBeforeItOpensWhatIsNoWebAddress) {
+  LoopbackServer server(/*answers=*/true);
+  MakeHost();
+  ComPtr<NavigationWatcher> watcher;
+  watcher.Attach(new NavigationWatcher());
+  ComPtr<IConnectionPointContainer> points;
+  ComPtr<IConnectionPoint> point;
+  DWORD cookie = 0;
+  ASSERT_HRESULT_SUCCEEDED(host_->control()->QueryInterface(IID_PPV_ARGS(&points)));
+  ASSERT_HRESULT_SUCCEEDED(points->FindConnectionPoint(DIID_DWebBrowserEvents2, &point));
+  ASSERT_HRESULT_SUCCEEDED(point->Advise(watcher.Get(), &cookie));
+
+  std::vector<std::pair<std::wstring, bool>> expected;
+  for (const std::wstring& address : kNoWebAddresses) {
+    host_->Navigate(Narrow(address));
+    // The control names a file address by its path, a share's by its UNC path.
+    const std::wstring named = address == L"file:///C:/Windows/win.ini" ? L"C:\\Windows\\win.ini"
+                               : address == L"file://127.0.0.1/share/x" ? L"\\\\127.0.0.1\\share\\x"
+                                                                        : address;
+    expected.emplace_back(named, true);
+  }
+  const std::string after = server.Url("/after");
+  host_->Navigate(after);
+  expected.emplace_back(Widen(after).value(), false);
+  ASSERT_TRUE(PumpUntil([&] { return server.Saw("/after"); }, 20s));
+  point->Unadvise(cookie);
+
+  EXPECT_EQ(watcher->seen, expected);
+  EXPECT_EQ(events_.before, (std::vector<RecordingEvents::Navigation>{{after, true}}));
+}
+
+// What the client's start-up turns on for itself, before any control is made.
+TEST(WebBrowserHostProcess, StartUpTurnsTheControlsRestrictionsOn) {
+  LockDownBrowserControl();
+  for (const INTERNETFEATURELIST feature :
+       {FEATURE_LOCALMACHINE_LOCKDOWN, FEATURE_ZONE_ELEVATION, FEATURE_MIME_SNIFFING,
+        FEATURE_RESTRICT_ACTIVEXINSTALL, FEATURE_DISABLE_MK_PROTOCOL}) {
+    EXPECT_EQ(CoInternetIsFeatureEnabled(feature, GET_FEATURE_FROM_PROCESS), S_OK) << feature;
+  }
+  // Windows takes these two from the feature-control keys only.
+  EXPECT_EQ(FeatureControlOfThisProgram(L"FEATURE_LOCALMACHINE_LOCKDOWN"), 1u);
+  EXPECT_EQ(FeatureControlOfThisProgram(L"FEATURE_BLOCK_LMZ_SCRIPT"), 1u);
+}
+
 TEST_F(WebBrowserHostTest, DocumentsLookDialogLikeWithoutMenuBorderOrScrollBars) {
   MakeHost();
-  const ComPtr<IDocHostUIHandler> handler = MainFrameHandler();
+  const ComPtr<IDocHostUIHandler> handler = FallbackHandler();
   DOCHOSTUIINFO info{};
   ASSERT_EQ(handler->GetHostInfo(&info), S_OK);
   EXPECT_EQ(info.cbSize, sizeof(void*) == 8 ? 32u : 20u);
@@ -494,7 +645,8 @@ TEST_F(WebBrowserHostTest, DocumentsLookDialogLikeWithoutMenuBorderOrScrollBars)
   EXPECT_EQ(handler->ShowContextMenu(0, &where, nullptr, nullptr), S_OK);
 }
 
-TEST_F(WebBrowserHostTest, AmbientDownloadControlFollowsSilence) {
+// No ActiveX control is run or downloaded and no behaviour attached, whatever the page asks.
+TEST_F(WebBrowserHostTest, AmbientDownloadControlRefusesActiveXAndBehavioursAndFollowsSilence) {
   for (bool silent : {true, false}) {
     MakeHost(silent);
     ComPtr<IDispatch> ambient;
@@ -506,8 +658,9 @@ TEST_F(WebBrowserHostTest, AmbientDownloadControlFollowsSilence) {
                               &value, nullptr, nullptr),
               S_OK);
     ASSERT_EQ(value.vt, VT_I4);
-    const LONG wanted = DLCTL_DLIMAGES | DLCTL_VIDEOS | DLCTL_BGSOUNDS;
-    EXPECT_EQ(value.lVal, silent ? wanted | DLCTL_SILENT : wanted) << silent;
+    // Images (0x10), videos (0x20), background sounds (0x40); no ActiveX run (0x200) or
+    // downloaded (0x400), no behaviours (0x8000); silent (0x40000000).
+    EXPECT_EQ(value.lVal, silent ? 0x40008670 : 0x8670) << silent;
     EXPECT_EQ(ambient->Invoke(12345 - 20000, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &value,
                               nullptr, nullptr),
               DISP_E_MEMBERNOTFOUND);
@@ -543,18 +696,93 @@ TEST_F(WebBrowserHostTest, WindowExternalOnlyForDocumentsOfTheTrustedHost) {
   };
   for (const auto& c : cases) {
     host_->SetBridge(&bridge, c.trusted);
-    CompleteMainFrameNavigation(c.document);
+    LoadDocument(page_frame_, c.document);
     ComPtr<IDispatch> external;
-    const HRESULT result = MainFrameHandler()->GetExternal(&external);
-    EXPECT_EQ(result, c.offered ? S_OK : E_NOTIMPL) << Narrow(c.document);
+    EXPECT_EQ(ExternalOf(page_frame_, external), c.offered ? S_OK : E_NOTIMPL)
+        << Narrow(c.document);
     EXPECT_EQ(external.Get() != nullptr, c.offered) << Narrow(c.document);
   }
   // Taken away from every document at once.
   const ComPtr<IDispatch> held = TrustedPageExternal(bridge);
+  StandInFrame chat_frame;
+  LoadDocument(chat_frame, L"http://127.0.0.1:8080/gm/chat");
+  const ComPtr<IDispatch> chat_held = ExternalOf(chat_frame);
   ASSERT_NE(held.Get(), nullptr);
+  ASSERT_NE(chat_held.Get(), nullptr);
   host_->SetBridge(nullptr, TrustedHost{});
-  EXPECT_EQ(External().Get(), nullptr);
+  EXPECT_EQ(ExternalOf(page_frame_).Get(), nullptr);
   ExpectCutOff(held.Get(), bridge);
+  ExpectCutOff(chat_held.Get(), bridge);
+  // A bridge given again reaches the same documents through new objects.
+  host_->SetBridge(&bridge, kLoopbackPlatform);
+  const ComPtr<IDispatch> again = ExternalOf(page_frame_);
+  ASSERT_NE(again.Get(), nullptr);
+  EXPECT_NE(again.Get(), held.Get());
+  ExpectConnected(again.Get(), bridge);
+  ExpectCutOff(held.Get(), bridge);
+}
+
+// The address a document names when its page touches window.external decides, not the one its
+// navigation named, and the control's fallback handler gives nothing.
+TEST_F(WebBrowserHostTest, EachDocumentIsJudgedByTheAddressItNamesWhenThePageAsks) {
+  MakeHost();
+  RecordingBridge bridge;
+  host_->SetBridge(&bridge, kLoopbackPlatform);
+  const std::wstring game = L"http://127.0.0.1:8080/game";
+  const std::wstring elsewhere = L"http://ads.example/banner";
+  auto* frame = static_cast<IDispatch*>(page_frame_.Dispatch());
+
+  CompleteNavigation(host_->control(), game);
+  ComPtr<IDispatch> external;
+  EXPECT_EQ(FallbackHandler()->GetExternal(&external), E_NOTIMPL);
+  EXPECT_EQ(external.Get(), nullptr);
+
+  page_frame_.Load(elsewhere);
+  CompleteNavigation(frame, game);
+  EXPECT_EQ(ExternalOf(page_frame_, external), E_NOTIMPL);
+  EXPECT_EQ(external.Get(), nullptr);
+
+  // A trusted document that comes to name another host loses its object there and then.
+  LoadDocument(page_frame_, game);
+  const ComPtr<IDispatch> held = ExternalOf(page_frame_);
+  ASSERT_NE(held.Get(), nullptr);
+  page_frame_.ChangeAddress(elsewhere);
+  EXPECT_EQ(ExternalOf(page_frame_, external), E_NOTIMPL);
+  EXPECT_EQ(external.Get(), nullptr);
+  ExpectCutOff(held.Get(), bridge);
+}
+
+TEST_F(WebBrowserHostTest, EachDocumentGetsItsOwnWindowExternalUntilItsFrameNavigatesAgain) {
+  MakeHost();
+  RecordingBridge bridge;
+  host_->SetBridge(&bridge, kLoopbackPlatform);
+  StandInFrame chat_frame;
+  LoadDocument(page_frame_, L"http://127.0.0.1:8080/game");
+  LoadDocument(chat_frame, L"http://127.0.0.1:8080/gm/chat");
+  const ComPtr<IDispatch> game = ExternalOf(page_frame_);
+  const ComPtr<IDispatch> chat = ExternalOf(chat_frame);
+  ASSERT_NE(game.Get(), nullptr);
+  ASSERT_NE(chat.Get(), nullptr);
+  EXPECT_NE(game.Get(), chat.Get());
+  EXPECT_EQ(ExternalOf(page_frame_).Get(), game.Get());
+
+  // A navigation inside the page keeps its document, and the document its object.
+  CompleteNavigation(static_cast<IDispatch*>(page_frame_.Dispatch()),
+                     L"http://127.0.0.1:8080/game#top");
+  ExpectConnected(game.Get(), bridge);
+
+  LoadDocument(page_frame_, L"http://127.0.0.1:8080/game?again");
+  ExpectCutOff(game.Get(), bridge);
+  ExpectConnected(chat.Get(), bridge);
+  const ComPtr<IDispatch> game_again = ExternalOf(page_frame_);
+  ASSERT_NE(game_again.Get(), nullptr);
+  EXPECT_NE(game_again.Get(), game.Get());
+  ExpectConnected(game_again.Get(), bridge);
+
+  // The main frame's new document replaces every frame's.
+  CompleteNavigation(host_->control(), L"http://127.0.0.1:8080/game");
+  ExpectCutOff(chat.Get(), bridge);
+  ExpectCutOff(game_again.Get(), bridge);
 }
 
 TEST_F(WebBrowserHostTest, BridgeCallsReachTheCoreInCallOrderWithTheirTypes) {
@@ -652,7 +880,7 @@ TEST_F(WebBrowserHostTest, NothingAnswersForTheHostOnceItHasGone) {
   const ComPtr<IDispatch> external = TrustedPageExternal(bridge);
   ASSERT_NE(external.Get(), nullptr);
   const ComPtr<IDispatch> sink = EventSink();
-  const ComPtr<IDocHostUIHandler> handler = MainFrameHandler();
+  const ComPtr<IDocHostUIHandler> handler(static_cast<IDocHostUIHandler*>(page_frame_.Handler()));
   const HWND window = host_->window();
   host_.reset();
 
