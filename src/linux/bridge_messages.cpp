@@ -16,13 +16,41 @@ namespace {
 // More than any member of the bridge takes; a page cannot make us convert without end.
 constexpr Json::ArrayIndex kMaxArguments = 64;
 
-// The reader recurses once per level: a limit keeps a deep text from exhausting the stack.
+// Whether objects and arrays nest at most kMaxBridgeMessageDepth deep in a JSON text, told
+// in one pass without parsing it (the text's root is depth 1).
+bool NestsWithinLimit(std::string_view text) {
+  int depth = 0;
+  bool in_string = false;
+  bool escaped = false;
+  for (const char c : text) {
+    if (in_string) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        in_string = false;
+      }
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '{' || c == '[') {
+      if (++depth > kMaxBridgeMessageDepth) return false;
+    } else if (c == '}' || c == ']') {
+      --depth;
+    }
+  }
+  return true;
+}
+
 std::optional<Json::Value> ParseBounded(std::string_view text) {
-  if (text.size() > kMaxBridgeMessageBytes) return std::nullopt;
+  if (text.size() > kMaxBridgeMessageBytes || !NestsWithinLimit(text)) return std::nullopt;
   Json::CharReaderBuilder builder;
-  builder["stackLimit"] = kMaxBridgeMessageDepth;
+  // The reader counts the values inside the deepest object too; it recurses once per level,
+  // so its own limit stays as a guard of the stack.
+  builder["stackLimit"] = kMaxBridgeMessageDepth + 1;
   builder["strictRoot"] = true;
   builder["allowComments"] = false;
+  builder["failIfExtra"] = true;
   const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   Json::Value root;
   // jsoncpp reports some faults (a text deeper than the limit among them) by throwing.
