@@ -1,39 +1,74 @@
 #include "linux/bridge_messages.h"
 
-#include <jsc/jsc.h>
+#include <json/json.h>
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <exception>
 #include <limits>
+#include <memory>
 
 namespace launcher::platform::linux_backend {
 
 namespace {
 
 // More than any member of the bridge takes; a page cannot make us convert without end.
-constexpr int kMaxArguments = 64;
+constexpr Json::ArrayIndex kMaxArguments = 64;
 
-std::string TextOf(JSCValue* value) {
-  gchar* text = jsc_value_to_string(value);
-  std::string result = text != nullptr ? text : "";
-  g_free(text);
-  return result;
+// Whether objects and arrays nest at most kMaxBridgeMessageDepth deep in a JSON text, told
+// in one pass without parsing it (the text's root is depth 1).
+bool NestsWithinLimit(std::string_view text) {
+  int depth = 0;
+  bool in_string = false;
+  bool escaped = false;
+  for (const char c : text) {
+    if (in_string) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        in_string = false;
+      }
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '{' || c == '[') {
+      if (++depth > kMaxBridgeMessageDepth) return false;
+    } else if (c == '}' || c == ']') {
+      --depth;
+    }
+  }
+  return true;
 }
 
-// The string property `name` of an object, nothing when it is missing or not a string.
-std::optional<std::string> StringProperty(JSCValue* object, const char* name) {
-  JSCValue* property = jsc_value_object_get_property(object, name);
-  std::optional<std::string> text;
-  if (property != nullptr && jsc_value_is_string(property)) text = TextOf(property);
-  if (property != nullptr) g_object_unref(property);
-  return text;
+std::optional<Json::Value> ParseBounded(std::string_view text) {
+  if (text.size() > kMaxBridgeMessageBytes || !NestsWithinLimit(text)) return std::nullopt;
+  Json::CharReaderBuilder builder;
+  // The reader counts the values inside the deepest object too; it recurses once per level,
+  // so its own limit stays as a guard of the stack.
+  builder["stackLimit"] = kMaxBridgeMessageDepth + 1;
+  builder["strictRoot"] = true;
+  builder["allowComments"] = false;
+  builder["failIfExtra"] = true;
+  const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  Json::Value root;
+  // jsoncpp reports some faults (a text deeper than the limit among them) by throwing.
+  try {
+    if (!reader->parse(text.data(), text.data() + text.size(), &root, nullptr)) {
+      return std::nullopt;
+    }
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  if (!root.isObject()) return std::nullopt;
+  return root;
 }
 
-bool CarriesToken(JSCValue* message, const std::string& token) {
-  if (message == nullptr || !jsc_value_is_object(message)) return false;
-  const std::optional<std::string> carried = StringProperty(message, "token");
-  return carried.has_value() && *carried == token;
+std::optional<std::string> StringMember(const Json::Value& object, const char* name) {
+  const Json::Value& member = object[name];
+  if (!member.isString()) return std::nullopt;
+  return member.asString();
 }
 
 int32_t PayloadOf(double number) {
@@ -45,44 +80,59 @@ int32_t PayloadOf(double number) {
   return static_cast<int32_t>(static_cast<uint32_t>(std::bit_cast<uint64_t>(number)));
 }
 
-}  // namespace
-
-ScriptValue ScriptValueFrom(JSCValue* value) {
+// Strings stay strings; numbers carry the 32 bits Win32's script engine would have passed:
+// the value of an integer that fits in 32 bits, else the low half of the double (VT_R8).
+ScriptValue ScriptValueFrom(const Json::Value& value) {
   ScriptValue result;
-  if (jsc_value_is_string(value)) {
+  if (value.isString()) {
     result.type = ScriptValue::Type::kString;
-    result.text = TextOf(value);
-  } else if (jsc_value_is_number(value)) {
+    result.text = value.asString();
+  } else if (value.isNumeric() && !value.isBool()) {
     result.type = ScriptValue::Type::kNumber;
-    result.payload = PayloadOf(jsc_value_to_double(value));
+    result.payload = PayloadOf(value.asDouble());
   }
   return result;
 }
 
-std::optional<BridgeCall> ReadBridgeCall(JSCValue* message, const std::string& token) {
-  if (!CarriesToken(message, token)) return std::nullopt;
-  std::optional<std::string> name = StringProperty(message, "name");
-  JSCValue* args = jsc_value_object_get_property(message, "args");
-  std::optional<BridgeCall> call;
-  if (name && args != nullptr && jsc_value_is_array(args)) {
-    call.emplace();
-    call->name = std::move(*name);
-    JSCValue* length = jsc_value_object_get_property(args, "length");
-    const int count = std::min(jsc_value_to_int32(length), kMaxArguments);
-    g_object_unref(length);
-    for (int i = 0; i < count; ++i) {
-      JSCValue* argument = jsc_value_object_get_property_at_index(args, static_cast<guint>(i));
-      call->arguments.push_back(ScriptValueFrom(argument));
-      g_object_unref(argument);
-    }
-  }
-  if (args != nullptr) g_object_unref(args);
-  return call;
+// The page's own part of a call message: {"name": string, "args": array}.
+bool ReadCall(std::string_view text, BridgeMessage& message) {
+  const std::optional<Json::Value> call = ParseBounded(text);
+  if (!call) return false;
+  std::optional<std::string> name = StringMember(*call, "name");
+  const Json::Value& args = (*call)["args"];
+  if (!name || !args.isArray()) return false;
+  message.name = std::move(*name);
+  const Json::ArrayIndex count = std::min(args.size(), kMaxArguments);
+  for (Json::ArrayIndex i = 0; i < count; ++i)
+    message.arguments.push_back(ScriptValueFrom(args[i]));
+  return true;
 }
 
-std::optional<std::string> ReadFrameLoad(JSCValue* message, const std::string& token) {
-  if (!CarriesToken(message, token)) return std::nullopt;
-  return StringProperty(message, "url");
+}  // namespace
+
+std::optional<BridgeMessage> DecodeBridgeMessage(std::string_view text) {
+  const std::optional<Json::Value> root = ParseBounded(text);
+  if (!root) return std::nullopt;
+  const std::optional<std::string> kind = StringMember(*root, "kind");
+  std::optional<std::string> url = StringMember(*root, "url");
+  const Json::Value& main = (*root)["main"];
+  if (!kind || !url || !main.isBool()) return std::nullopt;
+  BridgeMessage message;
+  message.main_frame = main.asBool();
+  message.url = std::move(*url);
+  if (*kind == "load") return message;
+  const std::optional<std::string> call = StringMember(*root, "call");
+  if (*kind != "call" || !call) return std::nullopt;
+  message.kind = BridgeMessage::Kind::kCall;
+  if (!ReadCall(*call, message)) return std::nullopt;
+  return message;
+}
+
+void DeliverBridgeCall(const BridgeMessage& call, ScriptBridge& bridge) {
+  if (call.kind != BridgeMessage::Kind::kCall) return;
+  if (const std::optional<int> id = bridge.GetIdOfName(call.name)) {
+    bridge.Invoke(*id, call.arguments);
+  }
 }
 
 }  // namespace launcher::platform::linux_backend

@@ -1,29 +1,37 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/web_view.h"
 
-typedef struct _JSCValue JSCValue;
-
 namespace launcher::platform::linux_backend {
 
-struct BridgeCall {
-  std::string name;
-  std::vector<ScriptValue> arguments;  // in call order
+// A message larger than this, or nested deeper, is dropped before any of it becomes a value.
+inline constexpr size_t kMaxBridgeMessageBytes = 1024 * 1024;
+inline constexpr int kMaxBridgeMessageDepth = 32;
+
+// What our relay posts from a document: where it is (the relay's own reading of its frame and
+// address, never the page's) and, for a call of window.external, the call as the page made it.
+struct BridgeMessage {
+  enum class Kind { kCall, kLoad };
+  Kind kind = Kind::kLoad;
+  bool main_frame = false;
+  std::string url;
+  std::string name;                    // kCall
+  std::vector<ScriptValue> arguments;  // kCall, in call order
 };
 
-// A call of window.external as our bridge script posts it; nothing for a message without the
-// token or not of that form.
-std::optional<BridgeCall> ReadBridgeCall(JSCValue* message, const std::string& token);
+// The relay's JSON text: {"kind": "call" or "load", "main": bool, "url": string, and for a call
+// "call": the page's JSON text {"name": string, "args": array}}. Nothing for anything else, for
+// a text over kMaxBridgeMessageBytes, or for JSON nested deeper than kMaxBridgeMessageDepth.
+std::optional<BridgeMessage> DecodeBridgeMessage(std::string_view text);
 
-// The address a sub-frame posted on load; nothing for a message without the token.
-std::optional<std::string> ReadFrameLoad(JSCValue* message, const std::string& token);
-
-// Strings stay strings; numbers carry the 32 bits Win32's script engine would have passed:
-// the value of an integer that fits in 32 bits, else the low half of the double (VT_R8).
-ScriptValue ScriptValueFrom(JSCValue* value);
+// Hands a call to window.external's object, as the engine's own dispatch would: unknown names
+// reach nothing.
+void DeliverBridgeCall(const BridgeMessage& call, ScriptBridge& bridge);
 
 }  // namespace launcher::platform::linux_backend

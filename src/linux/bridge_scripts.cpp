@@ -1,29 +1,11 @@
 #include "linux/bridge_scripts.h"
 
-#include <sys/random.h>
-
-#include <array>
 #include <cstdio>
 
+#include "linux/bridge_messages.h"
 #include "linux/gtk_support.h"
 
 namespace launcher::platform::linux_backend {
-
-std::string RandomToken() {
-  std::array<unsigned char, 16> bytes{};
-  size_t filled = 0;
-  while (filled < bytes.size()) {
-    const ssize_t got = getrandom(bytes.data() + filled, bytes.size() - filled, 0);
-    if (got > 0) filled += static_cast<size_t>(got);
-  }
-  std::string token;
-  for (const unsigned char byte : bytes) {
-    char digits[3];
-    std::snprintf(digits, sizeof digits, "%02x", byte);
-    token += digits;
-  }
-  return token;
-}
 
 std::vector<std::string> AllowListPatterns(const TrustedHost& trusted) {
   std::vector<std::string> schemes = {"https"};
@@ -67,38 +49,51 @@ std::string JsStringLiteral(std::string_view text) {
   return literal + "\"";
 }
 
-std::string BridgeScript(const TrustedHost& trusted, const std::string& token,
-                         const std::vector<std::string>& names) {
+namespace {
+
+// The page's world hands calls to the relay's as events of this name on the document: both
+// worlds share the document, and no other document (a frame's, or a window's that posts
+// messages) can dispatch on it.
+constexpr char kCallEvent[] = "launcher-bridge-call";
+
+// Leaves the script unless the document is one that `trusted` names. location.hostname comes
+// in lower case, an IPv6 address in brackets, as the core keeps them.
+std::string TrustedDocumentsOnly(const TrustedHost& trusted) {
+  return std::string("  const scheme = location.protocol;\n") + "  if (scheme !== 'https:' && !(" +
+         (trusted.allows_http ? "true" : "false") +
+         " && scheme === 'http:')) return;\n"
+         "  const host = location.hostname;\n"
+         "  const trusted = " +
+         JsStringLiteral(trusted.host) +
+         ";\n"
+         "  if (host !== trusted && !(" +
+         (trusted.subdomains ? "true" : "false") + " && host.endsWith('.' + trusted))) return;\n";
+}
+
+// Posts a message object as JSON text to our handler, which only the relay's world sees.
+std::string RelayPost() {
+  return std::string("  const handler = window.webkit.messageHandlers.") + kRelayHandler +
+         ";\n"
+         "  const post = (message) => handler.postMessage(JSON.stringify(message));\n"
+         "  const main = window.top === window;\n";
+}
+
+}  // namespace
+
+std::string PageBridgeScript(const TrustedHost& trusted, const std::vector<std::string>& names) {
   std::string name_list = "[";
   for (const std::string& name : names) {
     if (name_list.size() > 1) name_list += ",";
     name_list += JsStringLiteral(name);
   }
   name_list += "]";
-  // Runs before any script of the page: what it keeps in its closure (the token, the bound
-  // postMessage) stays out of the page's reach whatever the page changes later.
-  // location.hostname comes in lower case, an IPv6 address in brackets, as the core keeps them.
-  return "(() => {\n"
-         "  const trusted = " +
-         JsStringLiteral(trusted.host) +
-         ";\n"
-         "  const scheme = location.protocol;\n"
-         "  if (scheme !== 'https:' && !(" +
-         (trusted.allows_http ? "true" : "false") +
-         " && scheme === 'http:')) return;\n"
-         "  const host = location.hostname;\n"
-         "  if (host !== trusted && !(" +
-         (trusted.subdomains ? "true" : "false") +
-         " && host.endsWith('.' + trusted))) return;\n"
-         "  const handlers = window.webkit && window.webkit.messageHandlers;\n"
-         "  const handler = handlers && handlers." +
-         std::string(kBridgeHandler) +
-         ";\n"
-         "  if (!handler) return;\n"
-         "  const post = handler.postMessage.bind(handler);\n"
-         "  const token = " +
-         JsStringLiteral(token) +
-         ";\n"
+  // Runs before any script of the page: what it keeps in its closure stays out of the page's
+  // reach whatever the page changes later.
+  return "(() => {\n" + TrustedDocumentsOnly(trusted) +
+         "  const stringify = JSON.stringify;\n"
+         "  const Event = CustomEvent;\n"
+         "  const dispatch = EventTarget.prototype.dispatchEvent;\n"
+         "  const target = document;\n"
          "  const external = Object.create(null);\n"
          "  for (const name of " +
          name_list +
@@ -110,7 +105,10 @@ std::string BridgeScript(const TrustedHost& trusted, const std::string& token,
          "        const plain = typeof value === 'string' || typeof value === 'number';\n"
          "        args[i] = plain ? value : null;\n"
          "      }\n"
-         "      post({token: token, name: name, args: args});\n"
+         "      const detail = stringify({name: name, args: args});\n"
+         "      dispatch.call(target, new Event(" +
+         JsStringLiteral(kCallEvent) +
+         ", {detail: detail}));\n"
          "    };\n"
          "  }\n"
          "  Object.defineProperty(window, 'external',\n"
@@ -118,19 +116,28 @@ std::string BridgeScript(const TrustedHost& trusted, const std::string& token,
          "})();\n";
 }
 
-std::string FrameLoadScript(const std::string& token) {
+std::string CallRelayScript(const TrustedHost& trusted) {
+  // A text over the limit stays in the page's process: the native side would drop it anyway.
+  return "(() => {\n" + TrustedDocumentsOnly(trusted) + RelayPost() +
+         "  document.addEventListener(" + JsStringLiteral(kCallEvent) +
+         ", (event) => {\n"
+         "    const call = event.detail;\n"
+         "    if (typeof call !== 'string' || call.length > " +
+         std::to_string(kMaxBridgeMessageBytes) +
+         ") return;\n"
+         "    post({kind: 'call', main: main, url: location.href, call: call});\n"
+         "  });\n"
+         "})();\n";
+}
+
+std::string FrameLoadScript() {
+  // Only the engine's own load event counts: the page may dispatch one of its own.
   return "(() => {\n"
-         "  if (window.top === window) return;\n"
-         "  const handlers = window.webkit && window.webkit.messageHandlers;\n"
-         "  const handler = handlers && handlers." +
-         std::string(kFrameHandler) +
-         ";\n"
-         "  if (!handler) return;\n"
-         "  const post = handler.postMessage.bind(handler);\n"
-         "  const token = " +
-         JsStringLiteral(token) +
-         ";\n"
-         "  window.addEventListener('load', () => post({token: token, url: location.href}));\n"
+         "  if (window.top === window) return;\n" +
+         RelayPost() +
+         "  window.addEventListener('load', (event) => {\n"
+         "    if (event.isTrusted) post({kind: 'load', main: main, url: location.href});\n"
+         "  });\n"
          "})();\n";
 }
 

@@ -10,26 +10,25 @@
 
 namespace launcher::platform::linux_backend {
 
-// The script message handlers a web view registers: calls of window.external, and sub-frames
-// telling that their document has loaded.
-inline constexpr char kBridgeHandler[] = "launcherBridge";
-inline constexpr char kFrameHandler[] = "launcherFrame";
-
-// 128 random bits in hexadecimal. WebKit shows every message handler to every frame, so a
-// message counts only when it carries the token that our own user script was given.
-std::string RandomToken();
+// Our script message handler lives in a script world of its own: page code, which runs in
+// the page's world, sees no such handler and cannot post to it. The relay there posts the
+// calls of window.external and the loads of frames, and says itself where they come from.
+inline constexpr char kRelayWorld[] = "launcher";
+inline constexpr char kRelayHandler[] = "launcherRelay";
 
 // WebKit's allow-list patterns for the documents `trusted` names. Patterns take no port and
-// cannot tell a look-alike name apart exactly, so the bridge script decides itself.
+// cannot tell a look-alike name apart exactly, so the scripts decide themselves.
 std::vector<std::string> AllowListPatterns(const TrustedHost& trusted);
 
-// Defines window.external with one function per name in a document that `trusted` names, by
-// the same rule as the core's IsTrustedDocument; each call posts {token, name, args} with
-// strings and numbers as they are and anything else as null.
-std::string BridgeScript(const TrustedHost& trusted, const std::string& token,
-                         const std::vector<std::string>& names);
-// In a sub-frame, posts {token, url} when its document has loaded.
-std::string FrameLoadScript(const std::string& token);
+// In the page's world of a document that `trusted` names (by the same rule as the core's
+// IsTrustedDocument): window.external with one function per name, each call handed to the
+// relay as the JSON text {name, args}, strings and numbers as they are, anything else null.
+std::string PageBridgeScript(const TrustedHost& trusted, const std::vector<std::string>& names);
+// In the relay's world of such a document: posts those calls, at most kMaxBridgeMessageBytes
+// of them, with the frame and address they come from.
+std::string CallRelayScript(const TrustedHost& trusted);
+// In the relay's world of every sub-frame's document: posts its load with its address.
+std::string FrameLoadScript();
 
 // location.origin of a document at `address`: "scheme://host", and ":port" when it is not the
 // scheme's own.

@@ -41,13 +41,53 @@ void FinishPageCall(GObject* view, GAsyncResult* result, gpointer) {
   if (error != nullptr) g_error_free(error);
 }
 
+// A script in the page's world, or in the relay's when `world` is named.
 WebKitUserScript* AddScript(WebKitUserContentManager* content, const std::string& source,
-                            const char* const* allow_list) {
+                            const char* const* allow_list, const char* world = nullptr) {
   WebKitUserScript* script =
-      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
+      world == nullptr
+          ? webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr)
+          : webkit_user_script_new_for_world(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world,
+                                             allow_list, nullptr);
   webkit_user_content_manager_add_script(content, script);
   return script;
+}
+
+void RemoveScript(WebKitUserContentManager* content, WebKitUserScript*& script) {
+  if (script == nullptr) return;
+  webkit_user_content_manager_remove_script(content, script);
+  webkit_user_script_unref(script);
+  script = nullptr;
+}
+
+// Nothing a page offers is saved: the views' context (shared by all of them) stops every
+// download as it starts, before a file is chosen or written.
+void CancelDownload(WebKitWebContext*, WebKitDownload* download, void*) {
+  webkit_download_cancel(download);
+}
+
+void CancelDownloadsOf(WebKitWebContext* context) {
+  if (g_signal_handler_find(context, G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
+                            reinterpret_cast<void*>(CancelDownload), nullptr) == 0) {
+    g_signal_connect(context, "download-started", G_CALLBACK(CancelDownload), nullptr);
+  }
+}
+
+// A response WebKit would save rather than show: an attachment, or a type it cannot show.
+bool IsDownload(WebKitResponsePolicyDecision* decision) {
+  if (!webkit_response_policy_decision_is_mime_type_supported(decision)) return true;
+  SoupMessageHeaders* headers =
+      webkit_uri_response_get_http_headers(webkit_response_policy_decision_get_response(decision));
+  char* disposition = nullptr;
+  if (headers == nullptr ||
+      !soup_message_headers_get_content_disposition(headers, &disposition, nullptr)) {
+    return false;
+  }
+  const bool attachment = g_ascii_strcasecmp(disposition, "attachment") == 0;
+  g_free(disposition);
+  return attachment;
 }
 
 // A drag that the page itself started has the view as its source.
@@ -64,25 +104,18 @@ bool FocusIsInWebView(GtkWindow* window) {
 
 WebKitBrowserView::WebKitBrowserView(std::weak_ptr<ClientArea> area, const WebViewSpec& spec,
                                      WebViewEvents& events)
-    : area_(std::move(area)),
-      events_(events),
-      silent_(spec.silent),
-      bridge_token_(RandomToken()),
-      frame_token_(RandomToken()),
-      bounds_(spec.bounds) {
+    : area_(std::move(area)), events_(events), silent_(spec.silent), bounds_(spec.bounds) {
   content_ = webkit_user_content_manager_new();
   WebKitUserStyleSheet* sheet =
       webkit_user_style_sheet_new(kNoScrollBars, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                                   WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
   webkit_user_content_manager_add_style_sheet(content_, sheet);
   webkit_user_style_sheet_unref(sheet);
-  frame_script_ = AddScript(content_, FrameLoadScript(frame_token_), nullptr);
-  g_signal_connect(content_, (std::string("script-message-received::") + kBridgeHandler).c_str(),
-                   G_CALLBACK(OnBridgeMessage), this);
-  g_signal_connect(content_, (std::string("script-message-received::") + kFrameHandler).c_str(),
-                   G_CALLBACK(OnFrameMessage), this);
-  webkit_user_content_manager_register_script_message_handler(content_, kBridgeHandler);
-  webkit_user_content_manager_register_script_message_handler(content_, kFrameHandler);
+  frame_script_ = AddScript(content_, FrameLoadScript(), nullptr, kRelayWorld);
+  g_signal_connect(content_, (std::string("script-message-received::") + kRelayHandler).c_str(),
+                   G_CALLBACK(OnRelayMessage), this);
+  webkit_user_content_manager_register_script_message_handler_in_world(content_, kRelayHandler,
+                                                                       kRelayWorld);
 
   view_ = GTK_WIDGET(g_object_ref_sink(webkit_web_view_new_with_user_content_manager(content_)));
   g_signal_connect(view_, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
@@ -96,6 +129,7 @@ WebKitBrowserView::WebKitBrowserView(std::weak_ptr<ClientArea> area, const WebVi
   g_signal_connect(view_, "drag-drop", G_CALLBACK(OnDragDrop), this);
   g_signal_connect(view_, "drag-leave", G_CALLBACK(OnDragLeave), this);
   g_signal_connect(view_, "destroy", G_CALLBACK(OnWidgetDestroyed), this);
+  CancelDownloadsOf(webkit_web_view_get_context(WEBKIT_WEB_VIEW(view_)));
   pending_calls_ = g_cancellable_new();
   Place();
 }
@@ -104,11 +138,10 @@ WebKitBrowserView::~WebKitBrowserView() {
   bridge_ = nullptr;
   g_signal_handlers_disconnect_by_data(content_, this);
   g_signal_handlers_disconnect_by_data(view_, this);
-  webkit_user_content_manager_unregister_script_message_handler(content_, kBridgeHandler);
-  webkit_user_content_manager_unregister_script_message_handler(content_, kFrameHandler);
-  RemoveBridgeScript();
-  webkit_user_content_manager_remove_script(content_, frame_script_);
-  webkit_user_script_unref(frame_script_);
+  webkit_user_content_manager_unregister_script_message_handler_in_world(content_, kRelayHandler,
+                                                                         kRelayWorld);
+  RemoveBridgeScripts();
+  RemoveScript(content_, frame_script_);
   g_cancellable_cancel(pending_calls_);
   g_object_unref(pending_calls_);
   if (auto area = area_.lock()) area->Forget(view_);
@@ -167,26 +200,26 @@ void WebKitBrowserView::SetRedraw(bool on) {
   Place();
 }
 
-void WebKitBrowserView::RemoveBridgeScript() {
-  if (bridge_script_ == nullptr) return;
-  webkit_user_content_manager_remove_script(content_, bridge_script_);
-  webkit_user_script_unref(bridge_script_);
-  bridge_script_ = nullptr;
+void WebKitBrowserView::RemoveBridgeScripts() {
+  RemoveScript(content_, page_bridge_script_);
+  RemoveScript(content_, call_relay_script_);
 }
 
 void WebKitBrowserView::SetBridge(ScriptBridge* bridge, const TrustedHost& trusted) {
-  RemoveBridgeScript();
+  // Documents that got the scripts keep their window.external; the relay's calls from them
+  // are judged by the bridge and trust of the moment.
+  RemoveBridgeScripts();
   bridge_ = nullptr;
   trusted_.reset();
-  // Documents that got the previous script keep their window.external; a new token silences it.
-  bridge_token_ = RandomToken();
   if (bridge == nullptr || trusted.host.empty()) return;
   const std::vector<std::string> patterns = AllowListPatterns(trusted);
   std::vector<const char*> allow_list;
   for (const std::string& pattern : patterns) allow_list.push_back(pattern.c_str());
   allow_list.push_back(nullptr);
-  bridge_script_ = AddScript(content_, BridgeScript(trusted, bridge_token_, bridge->MemberNames()),
-                             allow_list.data());
+  page_bridge_script_ =
+      AddScript(content_, PageBridgeScript(trusted, bridge->MemberNames()), allow_list.data());
+  call_relay_script_ =
+      AddScript(content_, CallRelayScript(trusted), allow_list.data(), kRelayWorld);
   bridge_ = bridge;
   trusted_ = trusted;
 }
@@ -218,9 +251,9 @@ void WebKitBrowserView::Focus() { gtk_widget_grab_focus(view_); }
 
 int WebKitBrowserView::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, int type,
                                       void* self) {
-  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
-      type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
-    return FALSE;
+  auto* view = static_cast<WebKitBrowserView*>(self);
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+    return view->OnResponse(WEBKIT_RESPONSE_POLICY_DECISION(decision)) ? TRUE : FALSE;
   }
   SignalScope scope;
   WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
@@ -229,10 +262,26 @@ int WebKitBrowserView::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* deci
   const std::string url = uri != nullptr ? uri : "";
   // The decision outlives us if the core lets go of the view from its handler.
   g_object_ref(decision);
-  const bool cancel = static_cast<WebKitBrowserView*>(self)->events_.OnBeforeNavigate(url, true);
+  const bool cancel = view->events_.OnBeforeNavigate(url, true);
   if (cancel) webkit_policy_decision_ignore(decision);
   g_object_unref(decision);
   return cancel ? TRUE : FALSE;
+}
+
+// A download is never made. The main frame's goes to the player's browser, as a link the
+// player followed; a frame's is dropped, since a page can load frames unasked.
+bool WebKitBrowserView::OnResponse(WebKitResponsePolicyDecision* decision) {
+  if (!IsDownload(decision)) return false;
+  const gchar* uri =
+      webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(decision));
+  const std::string url = uri != nullptr ? uri : "";
+  const bool main_frame = webkit_response_policy_decision_is_main_frame_main_resource(decision);
+  webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
+  if (main_frame) {
+    SignalScope scope;
+    events_.OnNewWindow(url);
+  }
+  return true;
 }
 
 void WebKitBrowserView::OnLoadChanged(WebKitWebView* view, int load_event, void* self) {
@@ -263,28 +312,24 @@ int WebKitBrowserView::OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog
   return TRUE;
 }
 
-void WebKitBrowserView::OnBridgeMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
-                                        void* self) {
-  auto* view = static_cast<WebKitBrowserView*>(self);
-  if (view->bridge_ == nullptr) return;
-  const std::optional<BridgeCall> call =
-      ReadBridgeCall(webkit_javascript_result_get_js_value(result), view->bridge_token_);
-  if (!call) return;
-  SignalScope scope;
-  ScriptBridge* bridge = view->bridge_;
-  if (const std::optional<int> id = bridge->GetIdOfName(call->name)) {
-    bridge->Invoke(*id, call->arguments);
-  }
-}
-
-void WebKitBrowserView::OnFrameMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
+void WebKitBrowserView::OnRelayMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
                                        void* self) {
   auto* view = static_cast<WebKitBrowserView*>(self);
-  const std::optional<std::string> url =
-      ReadFrameLoad(webkit_javascript_result_get_js_value(result), view->frame_token_);
-  if (!url) return;
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  if (!jsc_value_is_string(value)) return;
+  gchar* text = jsc_value_to_string(value);
+  const std::optional<BridgeMessage> message = DecodeBridgeMessage(text != nullptr ? text : "");
+  g_free(text);
+  if (!message) return;
   SignalScope scope;
-  view->events_.OnDocumentComplete(*url, false);
+  if (message->kind == BridgeMessage::Kind::kLoad) {
+    if (!message->main_frame) view->events_.OnDocumentComplete(message->url, false);
+    return;
+  }
+  if (view->bridge_ != nullptr && view->trusted_ &&
+      IsTrustedDocument(message->url, *view->trusted_)) {
+    DeliverBridgeCall(*message, *view->bridge_);
+  }
 }
 
 void WebKitBrowserView::OnWidgetDestroyed(GtkWidget*, void* self) {

@@ -20,6 +20,7 @@ typedef struct _WebKitPolicyDecision WebKitPolicyDecision;
 typedef struct _WebKitScriptDialog WebKitScriptDialog;
 typedef struct _WebKitJavascriptResult WebKitJavascriptResult;
 typedef struct _WebKitNavigationAction WebKitNavigationAction;
+typedef struct _WebKitResponsePolicyDecision WebKitResponsePolicyDecision;
 
 namespace launcher::platform::linux_backend {
 
@@ -33,16 +34,19 @@ bool FocusIsInWebView(GtkWindow* window);
 // stay the page's.
 //
 // window.external comes from a user script that WebKit runs at document start in every frame
-// of the trusted host; each call comes back as a script message that must carry this view's
-// current token, since WebKit lets every frame post to every message handler. Documents of
-// other frames report their load through a second script and handler of their own. Page calls
-// reach the main frame alone: WebKitGTK runs script in no other frame from outside the page.
+// of the trusted host. Its calls travel through a relay in a script world of our own, whose
+// message handler page code cannot see, and which names the frame and address a call comes
+// from; the view answers only calls from documents the trust of the moment names. Frames
+// report their load through the same relay. Page calls reach the main frame alone: WebKitGTK
+// runs script in no other frame from outside the page.
 //
 // A page's new window (window.open, a link's own target) is handed to the owner and never made.
+// Nothing is downloaded: a response WebKit would save is refused, and the main frame's goes to
+// the owner as a new window would.
 //
-// Main frame or not: WebKitGTK tells neither the frame of a navigation decision nor lets a
-// sub-frame's navigation be told from the main frame's, so every navigation is reported as the
-// main frame's. Document completion is told exactly.
+// Main frame or not: WebKitGTK's navigation decision names no frame (its frame name is that of
+// a link's target), so every navigation is reported as the main frame's. Document completion
+// and responses are told exactly.
 class WebKitBrowserView final : public WebView {
  public:
   WebKitBrowserView(std::weak_ptr<ClientArea> area, const WebViewSpec& spec, WebViewEvents& events);
@@ -70,12 +74,11 @@ class WebKitBrowserView final : public WebView {
   static int OnDragDrop(GtkWidget* view, GdkDragContext* context, int, int, unsigned time, void*);
   static void OnDragLeave(GtkWidget* view, GdkDragContext* context, unsigned, void*);
   static int OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, void* self);
-  static void OnBridgeMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
-                              void* self);
-  static void OnFrameMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, void* self);
+  static void OnRelayMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, void* self);
+  bool OnResponse(WebKitResponsePolicyDecision* decision);
   static void OnWidgetDestroyed(GtkWidget*, void* self);
   void Place();
-  void RemoveBridgeScript();
+  void RemoveBridgeScripts();
 
   std::weak_ptr<ClientArea> area_;
   WebViewEvents& events_;
@@ -85,11 +88,10 @@ class WebKitBrowserView final : public WebView {
   bool view_destroyed_ = false;  // with its window
   GCancellable* pending_calls_ = nullptr;
   WebKitUserScript* frame_script_ = nullptr;
-  WebKitUserScript* bridge_script_ = nullptr;
+  WebKitUserScript* page_bridge_script_ = nullptr;
+  WebKitUserScript* call_relay_script_ = nullptr;
   ScriptBridge* bridge_ = nullptr;
   std::optional<TrustedHost> trusted_;  // with the bridge
-  std::string bridge_token_;
-  const std::string frame_token_;
   Rect bounds_;
   bool redraw_ = true;
 };

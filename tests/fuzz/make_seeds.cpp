@@ -120,6 +120,17 @@ void PngSeeds(const fs::path& folder) {
   WriteSeed(folder, "rgba-with-text", with_text);
 }
 
+// The relay's messages as the demo's game page makes them, and page call texts alone.
+void BridgeMessageSeeds(const fs::path& folder) {
+  WriteSeed(folder, "title",
+            R"({"kind":"call","main":true,"url":"http://127.0.0.1:8765/game/play",)"
+            R"("call":"{\"name\":\"JsCallClient\",\"args\":[\"6\",\"青龙一区\",7]}"})");
+  WriteSeed(folder, "frame-load",
+            R"({"kind":"load","main":false,"url":"http://127.0.0.1:8765/game/frame.html"})");
+  WriteSeed(folder, "gs-name", R"({"name":"getGsName","args":["客服小美",null,-2.5e9]})");
+  WriteSeed(folder, "nested", R"({"name":"JsCallClient","args":["5",[[[{"a":[1]}]]]]})");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -131,5 +142,6 @@ int main(int argc, char** argv) {
   ReplySeeds(out / "reply_fuzzer");
   VersionFileSeeds(out / "version_file_fuzzer");
   PngSeeds(out / "png_fuzzer");
+  BridgeMessageSeeds(out / "bridge_message_fuzzer");
   return 0;
 }

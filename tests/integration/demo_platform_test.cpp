@@ -120,5 +120,34 @@ TEST_F(DemoPlatformPageTest, RefusesAnOrderThatNamesNoCall) {
   EXPECT_EQ(result->status, 400) << "no page";
 }
 
+// The hostile pages' folder, under both prefixes: each file with the type its suffix names, an
+// ".attachment." file as an attachment, and nothing outside the folder.
+TEST_F(DemoPlatformPageTest, ServesTheHostilePagesAndTheirDownloads) {
+  struct Case {
+    std::string target;
+    int status;
+    std::string type;
+    std::string disposition;
+  };
+  const std::vector<Case> cases = {
+      {"/hostile/download.html", 200, "text/html; charset=utf-8", ""},
+      {"/game/play/hostile/bridge.html", 200, "text/html; charset=utf-8", ""},
+      {"/hostile/report.attachment.txt", 200, "text/plain; charset=utf-8",
+       "attachment; filename=\"report.attachment.txt\""},
+      {"/hostile/data.bin", 200, "application/octet-stream", ""},
+      {"/hostile/missing.html", 404, "", ""},
+      {"/hostile/..%2Flogin.html", 404, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    const auto result = Get(c.target);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, c.status);
+    if (c.status != 200) continue;
+    EXPECT_EQ(result->get_header_value("Content-Type"), c.type);
+    EXPECT_EQ(result->get_header_value("Content-Disposition"), c.disposition);
+  }
+}
+
 }  // namespace
 }  // namespace launcher::testing

@@ -83,9 +83,11 @@ struct RecordingWebView : platform::WebViewEvents {
   std::vector<std::string> navigations;
   std::vector<std::string> cancelled;
   std::vector<Document> documents;
+  std::vector<std::string> new_windows;
 
   bool OnBeforeNavigate(const std::string& url, bool main_frame) override;
   void OnDocumentComplete(const std::string& url, bool main_frame) override;
+  void OnNewWindow(const std::string& url) override { new_windows.push_back(url); }
   bool Completed(const std::string& url_part, bool main_frame) const;
 };
 

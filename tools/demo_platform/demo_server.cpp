@@ -70,6 +70,15 @@ void SetJson(httplib::Response& response, const std::string& body) {
 
 void SetNotFound(httplib::Response& response) { SetText(response, 404, "not found\n"); }
 
+// The type a file of the hostile pages is served as, by its suffix: pages, scripts and text
+// show; anything else is a type no browser shows, which it would save.
+std::string HostileFileType(const std::string& name) {
+  if (name.ends_with(".html")) return "text/html; charset=utf-8";
+  if (name.ends_with(".js")) return "text/javascript; charset=utf-8";
+  if (name.ends_with(".txt")) return "text/plain; charset=utf-8";
+  return "application/octet-stream";
+}
+
 }  // namespace
 
 DemoServer::DemoServer(DemoOptions options) : options_(std::move(options)) {
@@ -124,6 +133,9 @@ void DemoServer::AddRoutes() {
   AddPageRoute("/windows.html", "windows.html");
   AddPageRoute("/game/play/windows.html", "windows.html");
   AddPageRoute("/report.js", "report.js", "text/javascript; charset=utf-8");
+  // Under the game header too, so that the game window opens one as its game page.
+  AddHostileRoute("/hostile/");
+  AddHostileRoute("/game/play/hostile/");
   AddPageRoute("/orders.js", "orders.js", "text/javascript; charset=utf-8");
 
   server_.Get("/api/", [this](const httplib::Request& request, httplib::Response& response) {
@@ -214,6 +226,22 @@ void DemoServer::AddPageRoute(const std::string& path, const std::string& file_n
           SetNotFound(response);
         }
       });
+}
+
+// Every file of the pages' hostile/ folder; one whose name holds ".attachment." comes as an
+// attachment, which a browser saves rather than shows.
+void DemoServer::AddHostileRoute(const std::string& prefix) {
+  server_.Get(prefix + R"(([A-Za-z0-9_-]+(\.[A-Za-z0-9]+)+))",
+              [this](const httplib::Request& request, httplib::Response& response) {
+                const std::string name = request.matches[1];
+                const auto file = ReadWholeFile(options_.pages_dir + "/hostile/" + name);
+                if (!file) return SetNotFound(response);
+                if (name.find(".attachment.") != std::string::npos) {
+                  response.set_header("Content-Disposition",
+                                      "attachment; filename=\"" + name + "\"");
+                }
+                response.set_content(*file, HostileFileType(name));
+              });
 }
 
 void DemoServer::AddFileRoute(const std::string& path, const std::string& file_name) {

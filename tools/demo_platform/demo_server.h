@@ -42,6 +42,7 @@ class DemoServer {
   void AddPageRoute(const std::string& path, const std::string& file_name,
                     const std::string& type = "text/html; charset=utf-8");
   void AddFileRoute(const std::string& path, const std::string& file_name);
+  void AddHostileRoute(const std::string& prefix);
   httplib::Server::HandlerResponse ApplyFault(const httplib::Request& request,
                                               httplib::Response& response);
   // Waits that long, less when the server stops meanwhile.
