@@ -15,5 +15,6 @@ int RunPlatform(Arguments arguments);
 int RunUpdate(Arguments arguments);
 int RunKeygen(Arguments arguments);
 int RunSign(Arguments arguments);
+int RunPreview(Arguments arguments);
 
 }  // namespace launcher::tool
