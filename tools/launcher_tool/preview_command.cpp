@@ -19,7 +19,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kUsage[] = "usage: launcher-tool preview OUT -o DIR\n";
+constexpr char kUsage[] =
+    "usage: launcher-tool preview OUT -o DIR\n"
+    "  draws what a player sees of OUT's package into DIR, as the Linux client draws it, on a\n"
+    "  1366 x 768 screen whose work area leaves 40 pixels at the bottom for a panel: the\n"
+    "  launcher (launcher.png, launcher-over.png, launcher-pressed.png), the game window\n"
+    "  (game-maximized.png, game-normal.png, game-full-screen.png), the GM chat window\n"
+    "  (gm-chat.png) and the labelled sprite sheet (sprite-sheet.png). Pages are not loaded:\n"
+    "  their places are marked. The Windows client draws with GDI, and its text may differ.\n";
+static_assert(kPreviewScreen == platform::Size{1366, 768} &&
+                  kPreviewWorkArea == platform::Rect{0, 0, 1366, 768 - 40},
+              "the usage names the desktop the client is pictured on");
 constexpr char kSheetEntry[] = "config/style.png";
 
 int Fail(const std::string& failure) {
