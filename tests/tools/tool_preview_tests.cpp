@@ -209,18 +209,38 @@ INSTANTIATE_TEST_SUITE_P(
                "notes.txt: no package can be opened in this executable"}),
     [](const ::testing::TestParamInfo<BadUse>& param) { return std::string(param.param.name); });
 
-// A package the client cannot start from: the same message the client's own steps give, and no
-// folder.
-TEST_F(ToolPreview, PackageWithoutItsBackgroundGivesNoPictures) {
+// A package whose launcher or game window the client cannot make: the reason, and no folder.
+struct MissingPicture {
+  const char* name;
+  std::string entry;
+  std::string message;
+};
+
+void PrintTo(const MissingPicture& missing, std::ostream* out) { *out << missing.name; }
+
+class ToolPreviewMissingPicture : public ToolPreview,
+                                  public ::testing::WithParamInterface<MissingPicture> {};
+
+TEST_P(ToolPreviewMissingPicture, GivesNoPictures) {
   const std::string client =
-      PackDemo([](const fs::path& skin) { fs::remove(skin / "config" / "main1.png"); });
+      PackDemo([](const fs::path& skin) { fs::remove(skin / GetParam().entry); });
   const ChildResult run = RunLauncherTool({"preview", client, "-o", Out().string()});
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_NE(run.err.find("launcher-tool preview: config/main1.png is missing or no picture"),
-            std::string::npos)
+  EXPECT_NE(run.err.find("launcher-tool preview: " + GetParam().message), std::string::npos)
       << run.err;
   EXPECT_FALSE(fs::exists(Out()));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Package, ToolPreviewMissingPicture,
+    ::testing::Values(
+        MissingPicture{"Background", "config/main1.png",
+                       "config/main1.png is missing or no picture: the client stops at start"},
+        MissingPicture{"SpriteSheet", "config/style.png", "the game window does not start"},
+        MissingPicture{"Logo", "config/logo.png", "the game window does not start"}),
+    [](const ::testing::TestParamInfo<MissingPicture>& param) {
+      return std::string(param.param.name);
+    });
 
 TEST_F(ToolPreview, FolderThatCannotBeMadeIsNamed) {
   const std::string client = PackDemo();
