@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/launcher_tool_run.h"
@@ -241,6 +242,27 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MissingPicture>& param) {
       return std::string(param.param.name);
     });
+
+// The client restores the game window to its configured minimum size, whatever it is: one far
+// beyond any screen is named, not drawn.
+TEST_F(ToolPreview, GameWindowTooLargeToDrawIsNamed) {
+  const std::string client = PackDemo([](const fs::path& skin) {
+    const fs::path cg = skin / "config" / "cg.txt";
+    std::string text = testing::ReadFileText(cg);
+    for (const auto& [from, to] : {std::pair{"minGameWidth=1000", "minGameWidth=20000"},
+                                   std::pair{"minGameHeight=640", "minGameHeight=20000"}}) {
+      ASSERT_NE(text.find(from), std::string::npos);
+      text.replace(text.find(from), std::string(from).size(), to);
+    }
+    testing::WriteFileText(cg, text);
+  });
+  const ChildResult run = RunLauncherTool({"preview", client, "-o", Out().string()});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("launcher-tool preview: game-normal.png would be 20000 x 20000 pixels"),
+            std::string::npos)
+      << run.err;
+  EXPECT_FALSE(fs::exists(Out()));
+}
 
 TEST_F(ToolPreview, FolderThatCannotBeMadeIsNamed) {
   const std::string client = PackDemo();

@@ -74,7 +74,7 @@ platform::MouseEvent PointerAt(const HeadlessWindow& window, platform::Point cli
 CairoSurface PaintWithFaces(const HeadlessWindow& window, const std::vector<CxSkinButton*>& buttons,
                             Face face) {
   CairoSurface picture = window.Paint();
-  if (face == Face::kNormal) return picture;
+  if (!picture || face == Face::kNormal) return picture;
   platform::WindowEvents& events = window.events();
   for (const CxSkinButton* button : buttons) {
     if (!button->IsWindowVisible() || !button->IsWindowEnabled()) continue;
@@ -94,8 +94,8 @@ CairoSurface PaintWithFaces(const HeadlessWindow& window, const std::vector<CxSk
 NamedPicture PictureOf(std::string name, const HeadlessWindow& window, const Rect& page,
                        const std::string& page_name) {
   CairoSurface picture = window.Paint();
-  MarkPage(picture.get(), page, page_name);
-  return {std::move(name), std::move(picture)};
+  if (picture) MarkPage(picture.get(), page, page_name);
+  return {std::move(name), std::move(picture), window.Bounds()};
 }
 
 }  // namespace
@@ -127,9 +127,9 @@ std::vector<NamedPicture> PictureLauncher(LauncherConfig& config, platform::Serv
         std::pair{"launcher-pressed.png", Face::kPressed}}) {
     CairoSurface picture = PaintWithFaces(window, controls.GetButtons(), face);
     for (const std::unique_ptr<CWebBrowserEx>& area : controls.GetBrowsers()) {
-      MarkPage(picture.get(), area->GetRect(), "login page");
+      if (picture) MarkPage(picture.get(), area->GetRect(), "login page");
     }
-    pictures.push_back({name, std::move(picture)});
+    pictures.push_back({name, std::move(picture), window.Bounds()});
   }
   return pictures;
 }
@@ -145,7 +145,7 @@ std::vector<NamedPicture> PictureGameWindows(LauncherConfig& config, platform::S
     const auto picture_game = [&](std::string name) {
       NamedPicture picture =
           PictureOf(std::move(name), window, dialog.GetBrowser()->GetRect(), "game page");
-      if (dialog.GetCheckBoxRect() && !dialog.GetPlacement().IsFullScreen()) {
+      if (picture.surface && dialog.GetCheckBoxRect() && !dialog.GetPlacement().IsFullScreen()) {
         MarkCheckBox(picture.surface.get(), *dialog.GetCheckBoxRect());
       }
       pictures.push_back(std::move(picture));

@@ -13,7 +13,8 @@ namespace launcher::tool {
 // One picture of the preview and the name of its file.
 struct NamedPicture {
   std::string name;
-  platform::linux_backend::CairoSurface surface;
+  platform::linux_backend::CairoSurface surface;  // none when the window is too large to draw
+  platform::Rect window;                          // the window's bounds when it was drawn
 };
 
 // The desktop the client is pictured on: a common laptop screen with a panel along its bottom.

@@ -7,6 +7,7 @@
 
 #include "linux/gtk_support.h"
 #include "linux/window_painting.h"
+#include "platform/picture_limits.h"
 
 namespace launcher::tool {
 namespace {
@@ -94,8 +95,13 @@ std::unique_ptr<platform::Panel> HeadlessWindow::CreatePanel(const platform::Pan
 }
 
 platform::linux_backend::CairoSurface HeadlessWindow::Paint() const {
-  platform::linux_backend::CairoSurface picture(cairo_image_surface_create(
-      CAIRO_FORMAT_ARGB32, std::max(bounds_.Width(), 1), std::max(bounds_.Height(), 1)));
+  if (bounds_.Empty() || !platform::PictureSizeFits({static_cast<uint32_t>(bounds_.Width()),
+                                                     static_cast<uint32_t>(bounds_.Height())})) {
+    return nullptr;
+  }
+  platform::linux_backend::CairoSurface picture(
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bounds_.Width(), bounds_.Height()));
+  if (cairo_surface_status(picture.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
   Repaint(picture.get(), {0, 0, bounds_.Width(), bounds_.Height()});
   return picture;
 }

@@ -49,7 +49,9 @@ class HeadlessWindow final : public platform::Window {
   bool visible() const { return visible_; }
   platform::WindowEvents& events() const { return events_; }
 
-  // A transparent picture of the window's size with the whole client area painted.
+  // A transparent picture of the window's size with the whole client area painted; nothing
+  // when that size is empty or beyond what a skin picture may be (a configured minimum size
+  // may ask for any).
   platform::linux_backend::CairoSurface Paint() const;
   // Paints `client` of the window again onto a picture of the window's size.
   void Repaint(cairo_surface_t* picture, const platform::Rect& client) const;

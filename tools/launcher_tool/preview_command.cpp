@@ -94,7 +94,13 @@ std::vector<NamedPicture> DrawEverything(LauncherConfig& config, platform::Servi
     failure = std::string(kSheetEntry) + " is missing or no picture";
     return {};
   }
-  pictures.push_back({"sprite-sheet.png", DrawSpriteSheet(sheet, config)});
+  pictures.push_back({"sprite-sheet.png", DrawSpriteSheet(sheet, config), {}});
+  for (const NamedPicture& picture : pictures) {
+    if (picture.surface) continue;
+    failure = picture.name + " would be " + std::to_string(picture.window.Width()) + " x " +
+              std::to_string(picture.window.Height()) + " pixels: no picture of that size";
+    return {};
+  }
   return pictures;
 }
 
