@@ -26,16 +26,26 @@ class NoUrlCache final : public platform::UrlCache {
   void Clear() override {}
 };
 
+// A filled rectangle with a one-pixel line along its inside edges; colours as cairo takes them.
+struct BoxLook {
+  double fill_red, fill_green, fill_blue, fill_alpha;
+  double line_red, line_green, line_blue;
+};
+
+void DrawBox(cairo_t* cairo, const Rect& box, const BoxLook& look) {
+  cairo_rectangle(cairo, box.left + 0.5, box.top + 0.5, box.Width() - 1, box.Height() - 1);
+  cairo_set_source_rgba(cairo, look.fill_red, look.fill_green, look.fill_blue, look.fill_alpha);
+  cairo_fill_preserve(cairo);
+  cairo_set_source_rgb(cairo, look.line_red, look.line_green, look.line_blue);
+  cairo_set_line_width(cairo, 1);
+  cairo_stroke(cairo);
+}
+
 // Where the client shows a web page the preview shows a labelled rectangle: it loads no page.
 void MarkPage(cairo_surface_t* picture, const Rect& area, const std::string& name) {
   if (area.Empty()) return;
   cairo_t* cairo = cairo_create(picture);
-  cairo_rectangle(cairo, area.left + 0.5, area.top + 0.5, area.Width() - 1, area.Height() - 1);
-  cairo_set_source_rgba(cairo, 0.86, 0.89, 0.93, 0.85);
-  cairo_fill_preserve(cairo);
-  cairo_set_source_rgb(cairo, 0.25, 0.32, 0.45);
-  cairo_set_line_width(cairo, 1);
-  cairo_stroke(cairo);
+  DrawBox(cairo, area, {0.86, 0.89, 0.93, 0.85, 0.25, 0.32, 0.45});
   platform::linux_backend::CairoPainter painter(cairo);
   painter.DrawString(
       name + "  " + std::to_string(area.Width()) + " x " + std::to_string(area.Height()), area,
@@ -48,12 +58,7 @@ void MarkPage(cairo_surface_t* picture, const Rect& area, const std::string& nam
 // one of its size.
 void MarkCheckBox(cairo_surface_t* picture, const Rect& box) {
   cairo_t* cairo = cairo_create(picture);
-  cairo_rectangle(cairo, box.left + 0.5, box.top + 0.5, box.Width() - 1, box.Height() - 1);
-  cairo_set_source_rgb(cairo, 1, 1, 1);
-  cairo_fill_preserve(cairo);
-  cairo_set_source_rgb(cairo, 0.45, 0.45, 0.45);
-  cairo_set_line_width(cairo, 1);
-  cairo_stroke(cairo);
+  DrawBox(cairo, box, {1, 1, 1, 1, 0.45, 0.45, 0.45});
   cairo_destroy(cairo);
   cairo_surface_flush(picture);
 }
@@ -127,7 +132,8 @@ std::vector<NamedPicture> PictureLauncher(LauncherConfig& config, platform::Serv
         std::pair{"launcher-pressed.png", Face::kPressed}}) {
     CairoSurface picture = PaintWithFaces(window, controls.GetButtons(), face);
     for (const std::unique_ptr<CWebBrowserEx>& area : controls.GetBrowsers()) {
-      if (picture) MarkPage(picture.get(), area->GetRect(), "login page");
+      if (!picture) break;
+      MarkPage(picture.get(), area->GetRect(), "login page");
     }
     pictures.push_back({name, std::move(picture), window.Bounds()});
   }
