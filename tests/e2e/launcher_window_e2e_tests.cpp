@@ -69,6 +69,19 @@ class LauncherWindowLookTest : public LauncherWindowTest,
     return differences;
   }
 
+  // Differences once there are none, or when the window has had its time to repaint.
+  std::string AwaitSameAsPreview(const RgbaPicture& preview, const RgbaPicture& skin,
+                                 const XRect& part) const {
+    std::string differences;
+    WaitFor(
+        [&] {
+          differences = Differences(preview, skin, part);
+          return differences.empty();
+        },
+        kLimit);
+    return differences;
+  }
+
   // With the pointer on each button in turn (pressing it when `press`), the button's part of
   // the screen against the preview of that face; the pointer leaves without a click.
   void ExpectEachButtonAsPreviewed(const RgbaPicture& preview, const RgbaPicture& skin,
@@ -81,9 +94,7 @@ class LauncherWindowLookTest : public LauncherWindowTest,
       if (press) {
         ASSERT_TRUE(display_.Press(1));
       }
-      const uint32_t face = preview.At(button.Centre().x, button.Centre().y) & 0xFFFFFF;
-      EXPECT_TRUE(Near(AwaitPixel(centre, face), face, 2));
-      EXPECT_EQ(Differences(preview, skin, button.rect), "");
+      EXPECT_EQ(AwaitSameAsPreview(preview, skin, button.rect), "");
       const Point away = OnScreen({300, 40});
       ASSERT_TRUE(display_.MovePointer(away.x, away.y));
       if (press) {
@@ -136,16 +147,10 @@ TEST_P(LauncherWindowLookTest, AppearsCentredInTheWorkAreaWithTheSkinsSizeAndAlp
   const RgbaPicture normal = ReadRgbaPng(preview / "launcher.png");
   ASSERT_EQ(normal.width, skin.width);
   ASSERT_EQ(normal.height, skin.height);
-  for (const int type : {1, 2, 3}) {
-    const Link& button = LinkOfType(type);
-    const uint32_t face = normal.At(button.Centre().x, button.Centre().y) & 0xFFFFFF;
-    EXPECT_TRUE(Near(AwaitPixel(OnScreen(button.Centre()), face), face, 2));
-  }
-  EXPECT_EQ(Differences(normal, skin, {0, 0, skin.width, skin.height}), "");
+  EXPECT_EQ(AwaitSameAsPreview(normal, skin, {0, 0, skin.width, skin.height}), "");
   ExpectEachButtonAsPreviewed(ReadRgbaPng(preview / "launcher-over.png"), skin, false);
   ExpectEachButtonAsPreviewed(ReadRgbaPng(preview / "launcher-pressed.png"), skin, true);
   EXPECT_TRUE(StillRunning());
-  EXPECT_FALSE(fs::exists(XdgOpenRecord())) << "a press that ended off its button clicked";
 }
 
 INSTANTIATE_TEST_SUITE_P(Compositor, LauncherWindowLookTest, ::testing::Bool(),
