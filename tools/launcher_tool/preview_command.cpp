@@ -48,8 +48,8 @@ class OfflineHttpClient final : public platform::HttpClient {
 };
 
 cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::vector<uint8_t>*>(closure)->insert(
-      static_cast<std::vector<uint8_t>*>(closure)->end(), data, data + length);
+  std::vector<uint8_t>& png = *static_cast<std::vector<uint8_t>*>(closure);
+  png.insert(png.end(), data, data + length);
   return CAIRO_STATUS_SUCCESS;
 }
 
