@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "linux/cairo_painter.h"
 #include "linux/gtk_controls.h"
 #include "linux/gtk_support.h"
 #include "linux/signal_scope.h"
 #include "linux/webkit_browser_view.h"
+#include "linux/window_painting.h"
 
 namespace launcher::platform::linux_backend {
 
@@ -399,19 +399,8 @@ int GtkPlatformWindow::OnDraw(GtkWidget*, void* cairo, void* self) {
   auto* cr = static_cast<cairo_t*>(cairo);
   GdkRectangle clip = {0, 0, 0, 0};
   gdk_cairo_get_clip_rectangle(cr, &clip);
-  cairo_save(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  if (window->skin_) {
-    cairo_set_source_surface(cr, window->skin_.get(), 0, 0);
-  } else if (window->kind_ == WindowKind::kSkinned) {
-    cairo_set_source_rgba(cr, 0, 0, 0, 0);
-  } else {
-    cairo_set_source_rgb(cr, 0, 0, 0);
-  }
-  cairo_paint(cr);
-  cairo_restore(cr);
-  CairoPainter painter(cr);
-  window->events_.OnPaint(painter, {clip.x, clip.y, clip.x + clip.width, clip.y + clip.height});
+  PaintWindowContent(cr, window->skin_.get(), window->kind_, window->events_,
+                     {clip.x, clip.y, clip.x + clip.width, clip.y + clip.height});
   if (window->outline_after_paint_ && window->outline_idle_ == 0) {
     window->outline_idle_ = g_idle_add(TakeOutline, window);
   }

@@ -24,7 +24,9 @@ std::string ValidUtf8(std::string_view text) {
 }
 
 PangoFontDescription* NewSystemFont(FontKind kind) {
-  if (kind == FontKind::kDeviceDefault) {
+  // Without a display (the publisher's preview) there is no screen and no settings: GTK's own
+  // default font stands for all three.
+  if (kind == FontKind::kDeviceDefault && gdk_screen_get_default() != nullptr) {
     PangoContext* context = gdk_pango_context_get();
     PangoFontDescription* font =
         pango_font_description_copy(pango_context_get_font_description(context));
@@ -32,12 +34,27 @@ PangoFontDescription* NewSystemFont(FontKind kind) {
     return font;
   }
   gchar* name = nullptr;
-  g_object_get(gtk_settings_get_default(), "gtk-font-name", &name, nullptr);
+  if (GtkSettings* settings = gtk_settings_get_default()) {
+    g_object_get(settings, "gtk-font-name", &name, nullptr);
+  }
   PangoFontDescription* font =
-      pango_font_description_from_string(name != nullptr ? name : "Sans 9");
+      pango_font_description_from_string(name != nullptr ? name : "Sans 10");
   g_free(name);
   if (kind == FontKind::kBoldGui) pango_font_description_set_weight(font, PANGO_WEIGHT_BOLD);
   return font;
+}
+
+// A full-width ideograph is the widest character of the fonts the game's texts use.
+int32_t MaxCharWidthIn(PangoContext* context, FontKind font) {
+  PangoLayout* layout = pango_layout_new(context);
+  PangoFontDescription* description = NewSystemFont(font);
+  pango_layout_set_font_description(layout, description);
+  pango_font_description_free(description);
+  pango_layout_set_text(layout, "汉", -1);
+  int width = 0;
+  pango_layout_get_pixel_size(layout, &width, nullptr);
+  g_object_unref(layout);
+  return width;
 }
 
 }  // namespace launcher::platform::linux_backend

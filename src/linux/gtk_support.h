@@ -20,4 +20,7 @@ std::string ValidUtf8(std::string_view text);
 // The desktop's user-interface font (bold for kBoldGui); the caller frees it.
 PangoFontDescription* NewSystemFont(FontKind kind);
 
+// The widest character of that font, in pixels, laid out in `context`.
+int32_t MaxCharWidthIn(PangoContext* context, FontKind font);
+
 }  // namespace launcher::platform::linux_backend

@@ -14,6 +14,7 @@
 #include "linux/gtk_support.h"
 #include "linux/status_notifier_tray_icon.h"
 #include "linux/ui_mailbox.h"
+#include "linux/window_painting.h"
 #include "linux/x_hot_key.h"
 #include "linux/xdg_browser.h"
 #include "linux/xembed_tray_icon.h"
@@ -141,33 +142,15 @@ std::unique_ptr<TrayIcon> GtkWindowSystem::AddTrayIcon(const std::string& tip,
   return AddXEmbedTrayIcon(tip, std::move(clicked));
 }
 
-// A full-width ideograph is the widest character of the fonts the game's texts use.
 int32_t GtkWindowSystem::MaxCharWidth(FontKind font) const {
   PangoContext* context = gdk_pango_context_get();
-  PangoLayout* layout = pango_layout_new(context);
-  PangoFontDescription* description = NewSystemFont(font);
-  pango_layout_set_font_description(layout, description);
-  pango_font_description_free(description);
-  pango_layout_set_text(layout, "汉", -1);
-  int width = 0;
-  pango_layout_get_pixel_size(layout, &width, nullptr);
-  g_object_unref(layout);
+  const int32_t width = MaxCharWidthIn(context, font);
   g_object_unref(context);
   return width;
 }
 
 Colour GtkWindowSystem::GetSystemColour(SystemColour colour) const {
-  switch (colour) {
-    case SystemColour::kButtonFace:
-      return MakeColour(240, 240, 240);
-    case SystemColour::kButtonText:
-      return MakeColour(0, 0, 0);
-    case SystemColour::kButtonHighlight:
-      return MakeColour(255, 255, 255);
-    case SystemColour::kGrayText:
-      return MakeColour(109, 109, 109);
-  }
-  return MakeColour(0, 0, 0);
+  return LinuxSystemColour(colour);
 }
 
 int GtkWindowSystem::ShowMessageBox(Window* owner, const std::string& text,

@@ -1,10 +1,12 @@
 // The launcher window of the real packed client, under Xvfb with openbox (and xcompmgr where a
 // test asks for it), against the demo platform on loopback.
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "client_e2e_test.h"
+#include "support/launcher_tool_run.h"
 #include "support/rgba_png.h"
 
 namespace launcher::testing {
@@ -27,7 +29,80 @@ class LauncherWindowTest : public ClientE2eTest {
 // The window: place, size, picture and its alpha, to the eye and to the mouse.
 
 class LauncherWindowLookTest : public LauncherWindowTest,
-                               public ::testing::WithParamInterface<bool> {};
+                               public ::testing::WithParamInterface<bool> {
+ protected:
+  // What launcher-tool preview draws of the packed client on the screen: its folder.
+  fs::path Preview() {
+    const fs::path out = temp_ / "preview";
+    const ChildResult run =
+        RunLauncherTool({"preview", temp_ / "launcher", "-o", out.string()}, temp_.path());
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    return out;
+  }
+
+  // The pixels of `part` (window coordinates) where the screen shows other than the preview,
+  // among those where the skin is opaque, outside the html area: one line each, the first few.
+  std::string Differences(const RgbaPicture& preview, const RgbaPicture& skin,
+                          const XRect& part) const {
+    const Screenshot screen = display_.Capture();
+    const Point origin = Origin();
+    const XRect area = HtmlArea();
+    std::string differences;
+    int count = 0;
+    for (int y = part.y; y < part.y + part.height; ++y) {
+      for (int x = part.x; x < part.x + part.width; ++x) {
+        const bool in_area =
+            x >= area.x && x < area.x + area.width && y >= area.y && y < area.y + area.height;
+        if (in_area || skin.At(x, y) >> 24 != 0xFF) continue;
+        const uint32_t seen = screen.At(origin.x + x, origin.y + y);
+        const uint32_t drawn = preview.At(x, y) & 0xFFFFFF;
+        if (Near(seen, drawn, 2)) continue;
+        if (++count <= 5) {
+          char line[64];
+          std::snprintf(line, sizeof line, "%d,%d: screen #%06x, preview #%06x\n", x, y, seen,
+                        drawn);
+          differences += line;
+        }
+      }
+    }
+    if (count > 5) differences += std::to_string(count - 5) + " more\n";
+    return differences;
+  }
+
+  // Differences once there are none, or when the window has had its time to repaint.
+  std::string AwaitSameAsPreview(const RgbaPicture& preview, const RgbaPicture& skin,
+                                 const XRect& part) const {
+    std::string differences;
+    WaitFor(
+        [&] {
+          differences = Differences(preview, skin, part);
+          return differences.empty();
+        },
+        kLimit);
+    return differences;
+  }
+
+  // With the pointer on each button in turn (pressing it when `press`), the button's part of
+  // the screen against the preview of that face; the pointer leaves without a click.
+  void ExpectEachButtonAsPreviewed(const RgbaPicture& preview, const RgbaPicture& skin,
+                                   bool press) {
+    for (const int type : {1, 2, 3}) {
+      SCOPED_TRACE("button of type " + std::to_string(type));
+      const Link& button = LinkOfType(type);
+      const Point centre = OnScreen(button.Centre());
+      ASSERT_TRUE(display_.MovePointer(centre.x, centre.y));
+      if (press) {
+        ASSERT_TRUE(display_.Press(1));
+      }
+      EXPECT_EQ(AwaitSameAsPreview(preview, skin, button.rect), "");
+      const Point away = OnScreen({300, 40});
+      ASSERT_TRUE(display_.MovePointer(away.x, away.y));
+      if (press) {
+        ASSERT_TRUE(display_.Release(1));
+      }
+    }
+  }
+};
 
 TEST_P(LauncherWindowLookTest, AppearsCentredInTheWorkAreaWithTheSkinsSizeAndAlpha) {
   const bool composited = GetParam();
@@ -65,6 +140,17 @@ TEST_P(LauncherWindowLookTest, AppearsCentredInTheWorkAreaWithTheSkinsSizeAndAlp
   const Point screen = OnScreen(opaque);
   ASSERT_TRUE(display_.MovePointer(screen.x, screen.y));
   EXPECT_NE(display_.TopLevelUnderPointer(), backdrop);
+
+  // The publisher's preview of this client shows what the screen shows: the skin and the
+  // buttons in each of their faces.
+  const fs::path preview = Preview();
+  const RgbaPicture normal = ReadRgbaPng(preview / "launcher.png");
+  ASSERT_EQ(normal.width, skin.width);
+  ASSERT_EQ(normal.height, skin.height);
+  EXPECT_EQ(AwaitSameAsPreview(normal, skin, {0, 0, skin.width, skin.height}), "");
+  ExpectEachButtonAsPreviewed(ReadRgbaPng(preview / "launcher-over.png"), skin, false);
+  ExpectEachButtonAsPreviewed(ReadRgbaPng(preview / "launcher-pressed.png"), skin, true);
+  EXPECT_TRUE(StillRunning());
 }
 
 INSTANTIATE_TEST_SUITE_P(Compositor, LauncherWindowLookTest, ::testing::Bool(),

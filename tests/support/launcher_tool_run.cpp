@@ -13,7 +13,11 @@ constexpr std::chrono::milliseconds kToolLimit{60000};
 
 ChildResult RunLauncherTool(const std::vector<std::string>& arguments,
                             const std::string& directory) {
-  ChildOptions options{.argv = {LAUNCHER_TOOL_BINARY}, .directory = directory};
+  // The tool draws with the GTK stack, whose libraries keep memory to the end.
+  ChildOptions options{.argv = {LAUNCHER_TOOL_BINARY},
+                       .environment = {{"LSAN_OPTIONS", "suppressions=" LAUNCHER_LSAN_SUPPRESSIONS
+                                                        ":print_suppressions=0"}},
+                       .directory = directory};
   options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
   return RunChild(options, kToolLimit);
 }

@@ -16,5 +16,6 @@ int RunUpdate(Arguments arguments);
 int RunKeygen(Arguments arguments);
 int RunSign(Arguments arguments);
 int RunNewSkin(Arguments arguments);
+int RunPreview(Arguments arguments);
 
 }  // namespace launcher::tool

@@ -9,6 +9,7 @@
 #include "commands.h"
 #include "linux/ed25519.h"
 #include "linux/posix_file_system.h"
+#include "tool_arguments.h"
 #include "tool_files.h"
 
 namespace launcher::tool {
@@ -19,25 +20,6 @@ namespace ed25519 = platform::linux_backend::ed25519;
 
 // A private key file in PEM is a few hundred bytes.
 constexpr size_t kMaxKeyFileSize = 64 * 1024;
-
-struct ParsedArguments {
-  std::vector<std::string> positional;
-  std::optional<std::string> output;
-};
-
-// Words and one optional "-o VALUE"; nothing when "-o" is repeated or lacks its value.
-std::optional<ParsedArguments> Parse(Arguments arguments) {
-  ParsedArguments parsed;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    if (arguments[i] != "-o") {
-      parsed.positional.push_back(arguments[i]);
-      continue;
-    }
-    if (parsed.output || i + 1 == arguments.size()) return std::nullopt;
-    parsed.output = arguments[++i];
-  }
-  return parsed;
-}
 
 std::optional<std::string> ReadKeyFile(const std::string& path, std::string* error) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -67,7 +49,7 @@ std::optional<std::string> ReadKeyFile(const std::string& path, std::string* err
 }  // namespace
 
 int RunKeygen(Arguments arguments) {
-  const auto parsed = Parse(arguments);
+  const auto parsed = ParseWithOutput(arguments);
   if (!parsed || !parsed->output || !parsed->positional.empty() || parsed->output->empty()) {
     return Fail("keygen", "usage: launcher-tool keygen -o PREFIX");
   }
@@ -96,7 +78,7 @@ int RunKeygen(Arguments arguments) {
 }
 
 int RunSign(Arguments arguments) {
-  const auto parsed = Parse(arguments);
+  const auto parsed = ParseWithOutput(arguments);
   if (!parsed || parsed->positional.size() != 2 || (parsed->output && parsed->output->empty())) {
     return Fail("sign", "usage: launcher-tool sign KEY FILE [-o SIG]");
   }

@@ -30,6 +30,10 @@ constexpr Command kCommands[] = {
      launcher::tool::RunKeygen},
     {"sign", "sign KEY FILE [-o SIG]         sign a new executable for Linux updates",
      launcher::tool::RunSign},
+    {"preview",
+     "preview OUT -o DIR             draw OUT's windows into PNG files, as the Linux client draws "
+     "them",
+     launcher::tool::RunPreview},
 };
 
 int Usage() {

@@ -147,20 +147,13 @@ std::optional<std::vector<uint8_t>> BuildArchive(const std::vector<SkinFile>& fi
   return archive;
 }
 
-// Written beside OUT and renamed over it, so a failure never leaves half a client behind.
+// A failure never leaves half a client behind.
 bool WriteClient(const PackRequest& request, std::span<const uint8_t> executable,
                  std::span<const uint8_t> archive, Failure& failure) {
   std::error_code error;
   const fs::perms mode = fs::status(request.client, error).permissions();
-  fs::path partial = request.out;
-  partial += ".partial";
-  if (!error && WriteWholeFile(partial, {executable, archive})) {
-    fs::permissions(partial, mode, error);
-    if (!error) fs::rename(partial, request.out, error);
-    if (!error) return true;
-  }
+  if (!error && ReplaceWholeFile(request.out, {executable, archive}, mode, error)) return true;
   failure = "cannot write " + request.out.string() + (error ? ": " + error.message() : "");
-  fs::remove(partial, error);
   return false;
 }
 
