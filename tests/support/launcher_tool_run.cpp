@@ -11,12 +11,14 @@ constexpr std::chrono::milliseconds kToolLimit{60000};
 
 }  // namespace
 
+std::map<std::string, std::optional<std::string>> LauncherToolEnvironment() {
+  return {{"LSAN_OPTIONS", "suppressions=" LAUNCHER_LSAN_SUPPRESSIONS ":print_suppressions=0"}};
+}
+
 ChildResult RunLauncherTool(const std::vector<std::string>& arguments,
                             const std::string& directory) {
-  // The tool draws with the GTK stack, whose libraries keep memory to the end.
   ChildOptions options{.argv = {LAUNCHER_TOOL_BINARY},
-                       .environment = {{"LSAN_OPTIONS", "suppressions=" LAUNCHER_LSAN_SUPPRESSIONS
-                                                        ":print_suppressions=0"}},
+                       .environment = LauncherToolEnvironment(),
                        .directory = directory};
   options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
   return RunChild(options, kToolLimit);

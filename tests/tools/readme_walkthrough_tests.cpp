@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/launcher_tool_run.h"
 #include "support/temp_dir.h"
 
 namespace launcher {
@@ -49,9 +50,11 @@ TEST(ReadmeWalkthrough, EveryStepSucceedsInOrder) {
   const char* path = std::getenv("PATH");
   const std::string tools = fs::path(LAUNCHER_TOOL_BINARY).parent_path().string() + ":" +
                             (path != nullptr ? path : "/usr/bin:/bin");
+  auto environment = testing::LauncherToolEnvironment();
+  environment["PATH"] = tools;
   for (size_t i = 0; i < steps.size(); ++i) {
     const testing::ChildResult run = testing::RunChild({.argv = {"/bin/sh", "-c", steps[i]},
-                                                        .environment = {{"PATH", tools}},
+                                                        .environment = environment,
                                                         .directory = scratch.path().string()},
                                                        std::chrono::minutes(1));
     ASSERT_EQ(run.exit_code, 0) << "step " << i + 1 << ": " << steps[i] << "\n"
