@@ -50,6 +50,8 @@ class CGameDialog final : public platform::WindowEvents,
   bool OnInitDialog();
 
   void Relayout();
+  // Relayout with the next frame, once however often it is asked for until then.
+  void RelayoutSoon();
   void MaximizeToWorkArea();
   void RestoreNormal();
   void EnterFullScreen();
@@ -177,7 +179,8 @@ class CGameDialog final : public platform::WindowEvents,
   bool m_bGmButtonHidden = true;
   bool m_bBlinkAlternate = false;
   int m_blinkTimer = 0;
-  Bitmap sheet_;  // decoded once: the blink only swaps faces cut from it
+  int relayout_timer_ = 0;  // a page's changes wait for the next frame
+  Bitmap sheet_;            // decoded once: the blink only swaps faces cut from it
   Bitmap logo_;
   bool logo_visible_ = true;
   GameFrame frame_;
