@@ -123,6 +123,10 @@ void DemoServer::AddRoutes() {
   // Under the game header too, so that the game window opens it as its game page.
   AddPageRoute("/windows.html", "windows.html");
   AddPageRoute("/game/play/windows.html", "windows.html");
+  AddHostilePageRoute("/hostile/");
+  // Under the game header too: the launcher hands these over, and the game window gives them
+  // window.external.
+  AddHostilePageRoute("/game/play/hostile/");
   AddPageRoute("/report.js", "report.js", "text/javascript; charset=utf-8");
   AddPageRoute("/orders.js", "orders.js", "text/javascript; charset=utf-8");
 
@@ -214,6 +218,23 @@ void DemoServer::AddPageRoute(const std::string& path, const std::string& file_n
           SetNotFound(response);
         }
       });
+}
+
+// The pages that try what a page must not be able to do, each a file of pages/hostile; a name
+// of letters, digits and "_" only, so that no request reaches outside that folder.
+void DemoServer::AddHostilePageRoute(const std::string& prefix) {
+  server_.Get(prefix + R"(([A-Za-z0-9_]*\.html)?)", [this](const httplib::Request& request,
+                                                           httplib::Response& response) {
+    const std::string name = request.matches[1].length() > 0 ? std::string(request.matches[1])
+                                                             : std::string("index.html");
+    const auto page = ReadWholeFile(options_.pages_dir + "/hostile/" + name);
+    if (page) {
+      response.set_header("Cache-Control", "no-store");
+      response.set_content(*page, "text/html; charset=utf-8");
+    } else {
+      SetNotFound(response);
+    }
+  });
 }
 
 void DemoServer::AddFileRoute(const std::string& path, const std::string& file_name) {

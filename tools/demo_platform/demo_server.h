@@ -41,6 +41,7 @@ class DemoServer {
   void AddControlRoutes();
   void AddPageRoute(const std::string& path, const std::string& file_name,
                     const std::string& type = "text/html; charset=utf-8");
+  void AddHostilePageRoute(const std::string& prefix);
   void AddFileRoute(const std::string& path, const std::string& file_name);
   httplib::Server::HandlerResponse ApplyFault(const httplib::Request& request,
                                               httplib::Response& response);
