@@ -1,6 +1,7 @@
 #include "game/game_dialog.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "browser/web_address.h"
@@ -205,8 +206,15 @@ void CGameDialog::RelayoutSoon() {
   relayout_timer_ = context_.windows.StartTimer(kFrameIntervalMs, [this] {
     context_.windows.StopTimer(relayout_timer_);
     relayout_timer_ = 0;
-    Relayout();
+    ApplyPageChanges();
   });
+}
+
+void CGameDialog::ApplyPageChanges() {
+  const std::optional<std::string> chat_name = std::exchange(pending_chat_name_, std::nullopt);
+  // The chat's name shows the GM chat button, which the layout then places.
+  if (chat_name && m_pGmChat) m_pGmChat->SetChatTitle(*chat_name);
+  Relayout();
 }
 
 // A long chat name widens the GM chat button leftwards only up to the title and the server list
@@ -401,7 +409,6 @@ void CGameDialog::ShowGmButton(const std::string& caption) {
   entry.x = context_.config.GetGameButtons()[index].x + cell.width - width;
   entry.picWidth = width;
   button->ShowWindow(true);
-  Relayout();
 }
 
 void CGameDialog::Reload() {
@@ -625,7 +632,9 @@ void CGameDialog::OnJsCallClient(const JsCallClientCommand& command) {
 
 void CGameDialog::OnGetGsName(const std::optional<std::string>& name) {
   m_bGmButtonHidden = false;
-  if (m_pGmChat && name) m_pGmChat->SetChatTitle(*name);
+  if (!m_pGmChat || !name) return;
+  pending_chat_name_ = *name;
+  RelayoutSoon();
 }
 
 void CGameDialog::OnGetNewMsg() {

@@ -597,7 +597,7 @@ TEST_F(GameDialogTest, JsCallClientFourRefusesLinksWithUnsafeBytes) {
   });
 }
 
-// Thousands of titles a second from a page: each is taken, the window is laid out and drawn
+// Thousands of titles and chat names a second from the pages: the window is laid out and drawn
 // once a frame with the latest, and the page calls cost no layout of their own.
 TEST_F(GameDialogTest, TitlesFromThePageAreLaidOutOnceAFrameTheLatestWinning) {
   Install();
@@ -607,16 +607,22 @@ TEST_F(GameDialogTest, TitlesFromThePageAreLaidOutOnceAFrameTheLatestWinning) {
     windows_.RunPosted();
     const size_t timers = windows_.timers().size();
     const int layouts = window.invalidate_all_count();
+    const int get_name = *bridge.GetIdOfName("getGsName");
     for (int i = 0; i < 10000; ++i) {
       bridge.Invoke(call, {Text("6"), Text("第" + std::to_string(i) + "区"), Text("")});
+      bridge.Invoke(get_name, {Text("客服" + std::to_string(i))});
     }
     bridge.Invoke(*bridge.GetIdOfName("Ro360Zedo"), {});
     EXPECT_EQ(dialog.GetTitle(), "演示游戏-第9999区");
     EXPECT_EQ(window.invalidate_all_count(), layouts);
+    EXPECT_EQ(dialog.GetGmChat()->GetTitle(), "");
+    EXPECT_FALSE(dialog.FindButtonByTag(kGmChatButton)->IsWindowVisible());
     ASSERT_EQ(windows_.timers().size(), timers + 1);
     const auto& [frame, timer] = *windows_.timers().rbegin();
     EXPECT_EQ(timer.interval_ms, 16u);
     windows_.FireTimer(frame);
+    EXPECT_EQ(dialog.GetGmChat()->GetTitle(), "客服9999");
+    EXPECT_TRUE(dialog.FindButtonByTag(kGmChatButton)->IsWindowVisible());
     EXPECT_EQ(window.invalidate_all_count(), layouts + 1);
     EXPECT_EQ(windows_.timers().size(), timers);
     // The next change waits for a frame of its own.
@@ -1017,7 +1023,12 @@ TEST_F(GmChatTest, TheChatsNameWidensTheButtonFromTheRightEndOfItsCell) {
     Chat(dialog);
     platform::ScriptBridge& bridge = Bridge(game);
     const int get_name = *bridge.GetIdOfName("getGsName");
-    bridge.Invoke(get_name, {Text("客服小美")});
+    // Each name shows with the next frame.
+    const auto name = [&](const std::string& text) {
+      bridge.Invoke(get_name, {Text(text)});
+      windows_.FireTimer(windows_.timers().rbegin()->first);
+    };
+    name("客服小美");
     CxSkinButton& button = *dialog.FindButtonByTag(kGmChatButton);
     constexpr int32_t kChar = FakeWindowSystem::kDeviceDefaultMaxCharWidth;
     // The cell is 64 wide at x = -384: the button ends at 1280 - 384 + 64.
@@ -1028,13 +1039,13 @@ TEST_F(GmChatTest, TheChatsNameWidensTheButtonFromTheRightEndOfItsCell) {
     EXPECT_FALSE(dialog.IsBlinking());
     EXPECT_EQ(dialog.GetGmChat()->GetTitle(), "客服小美");
     // Later names keep the right end where it is, a repeated one the whole button.
-    bridge.Invoke(get_name, {Text("小美")});
+    name("小美");
     EXPECT_EQ(button.GetRect(), (Rect{1280 - 384 + 64 - 2 * kChar, 3, 1280 - 384 + 64, 25}));
-    bridge.Invoke(get_name, {Text("小美")});
+    name("小美");
     EXPECT_EQ(button.GetRect(), (Rect{1280 - 384 + 64 - 2 * kChar, 3, 1280 - 384 + 64, 25}));
     // A name too long for the title bar stops at the server list button (404 wide 64), which
     // lies right of the title text.
-    bridge.Invoke(get_name, {Text(std::string(300, 'W'))});
+    name(std::string(300, 'W'));
     EXPECT_EQ(button.GetRect(), (Rect{404 + 64, 3, 1280 - 384 + 64, 25}));
     ExpectWholeFaceOverTheButton(button);
     EXPECT_EQ(dialog.GetGmChat()->GetTitle(), std::string(255, 'W'));
