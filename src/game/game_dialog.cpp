@@ -622,9 +622,11 @@ void CGameDialog::OnJsCallClient(const JsCallClientCommand& command) {
       }
       return;
     case 6:
-      if (!command.text) return;
-      m_szTitle = TitleWithValue(Settings().title, *command.text, context_.services.text);
-      return RelayoutSoon();
+      // Only the title's place is drawn again, with the window's next frame: nothing of the
+      // layout depends on the title, and a page may change it thousands of times a second.
+      if (command.text)
+        SetTitleText(TitleWithValue(Settings().title, *command.text, context_.services.text));
+      return;
     default:
       return;
   }

@@ -597,9 +597,9 @@ TEST_F(GameDialogTest, JsCallClientFourRefusesLinksWithUnsafeBytes) {
   });
 }
 
-// Thousands of titles and chat names a second from the pages: the window is laid out and drawn
-// once a frame with the latest, and the page calls cost no layout of their own.
-TEST_F(GameDialogTest, TitlesFromThePageAreLaidOutOnceAFrameTheLatestWinning) {
+// Thousands of titles and chat names a second from the pages: the latest wins, the window is
+// laid out once a frame, and the page calls cost no layout of their own.
+TEST_F(GameDialogTest, PageChangesAreLaidOutOnceAFrameTheLatestWinning) {
   Install();
   Run([&](CGameDialog& dialog, FakeWindow& window) {
     platform::ScriptBridge& bridge = *LoadedPage(window).bridge();
@@ -625,12 +625,14 @@ TEST_F(GameDialogTest, TitlesFromThePageAreLaidOutOnceAFrameTheLatestWinning) {
     EXPECT_TRUE(dialog.FindButtonByTag(kGmChatButton)->IsWindowVisible());
     EXPECT_EQ(window.invalidate_all_count(), layouts + 1);
     EXPECT_EQ(windows_.timers().size(), timers);
-    // The next change waits for a frame of its own.
+    // A title alone lays nothing out: only its place is drawn again, as often as the window
+    // system draws.
+    window.clear_invalidations();
     bridge.Invoke(call, {Text("6"), Text("青龙一区"), Text("")});
-    EXPECT_EQ(windows_.timers().size(), timers + 1);
-    windows_.FireTimer(windows_.timers().rbegin()->first);
-    EXPECT_EQ(window.invalidate_all_count(), layouts + 2);
     EXPECT_EQ(dialog.GetTitle(), "演示游戏-青龙一区");
+    EXPECT_EQ(windows_.timers().size(), timers);
+    EXPECT_EQ(window.invalidate_all_count(), layouts + 1);
+    EXPECT_EQ(window.invalidations(), (std::vector<Rect>{{38, 6, 278, 22}}));
   });
 }
 
