@@ -199,8 +199,8 @@ void CGameDialog::Relayout() {
   window_->InvalidateAll();
 }
 
-// A page may ask for changes far faster than the window can show them (thousands of titles a
-// second): the latest wins, laid out and drawn once a frame, and nothing piles up meanwhile.
+// A page may ask for changes far faster than the window can show them (thousands of chat names
+// a second): the latest wins, laid out and drawn once a frame, and nothing piles up meanwhile.
 void CGameDialog::RelayoutSoon() {
   if (relayout_timer_ != 0) return;
   relayout_timer_ = context_.windows.StartTimer(kFrameIntervalMs, [this] {
@@ -624,8 +624,9 @@ void CGameDialog::OnJsCallClient(const JsCallClientCommand& command) {
     case 6:
       // Only the title's place is drawn again, with the window's next frame: nothing of the
       // layout depends on the title, and a page may change it thousands of times a second.
-      if (command.text)
+      if (command.text) {
         SetTitleText(TitleWithValue(Settings().title, *command.text, context_.services.text));
+      }
       return;
     default:
       return;
