@@ -19,19 +19,21 @@ constexpr std::chrono::milliseconds kStopLimit{10000};
 }  // namespace
 
 DemoDesk::DemoDesk(const DeskOptions& options)
-    : display_(options.screen), client_(PackClient(options.straight_into_game)) {}
+    : display_(options.screen), client_(PackClient(options)) {}
 
 // The demo skin names the demo platform's usual port; this one listens wherever it could.
-std::string DemoDesk::PackClient(bool straight_into_game) {
+std::string DemoDesk::PackClient(const DeskOptions& options) {
   const fs::path skin = scratch_.path() / "skin";
   fs::copy(DEMO_SKIN_DIR, skin, fs::copy_options::recursive);
   const fs::path settings = skin / "config" / "cg.txt";
   std::string text =
       testing::WithDemoPlatformPort(testing::ReadFileText(settings), platform_.port());
-  if (straight_into_game) {
+  if (options.straight_into_game) {
     const size_t first_url = text.find("\nfirstUrl=");
     if (first_url != std::string::npos) {
-      text.insert(first_url + std::string("\nfirstUrl=").size(), game_page());
+      text.insert(
+          first_url + std::string("\nfirstUrl=").size(),
+          options.first_page.empty() ? game_page() : platform_.base_url() + options.first_page);
     }
   }
   testing::WriteFileText(settings, text);

@@ -22,6 +22,8 @@ struct DeskOptions {
   // The packed client opens the game window on the demo game page at once (firstUrl), without
   // its launcher window.
   bool straight_into_game = false;
+  // With straight_into_game: the platform's page (a path) the game window opens instead.
+  std::string first_page;
 };
 
 // A player's desk for the measurements and pictures: an X server with openbox, the demo
@@ -47,7 +49,7 @@ class DemoDesk {
                                                const std::string& log = {});
 
  private:
-  std::string PackClient(bool straight_into_game);
+  std::string PackClient(const DeskOptions& options);
 
   testing::TempDir scratch_;
   testing::XvfbDisplay display_;

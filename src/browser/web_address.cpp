@@ -50,6 +50,17 @@ bool IsIpAddress(std::string_view host) {
   return !label.empty() && label.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
+// What a browser or the system's opener might read otherwise than we check it: controls,
+// blanks, quotes, markup and the other characters an address may hold only percent-encoded,
+// and every byte beyond ASCII.
+bool HoldsOnlyAddressBytes(std::string_view address) {
+  static constexpr std::string_view kUnsafe = " \"'<>\\^`{|}";
+  return std::none_of(address.begin(), address.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte >= 0x7F || kUnsafe.find(c) != std::string_view::npos;
+  });
+}
+
 }  // namespace
 
 std::optional<WebAddress> ParseWebAddress(std::string_view address) {
@@ -84,7 +95,9 @@ std::optional<WebAddress> ParseWebAddress(std::string_view address) {
   return parsed;
 }
 
-bool IsBrowsableAddress(std::string_view address) { return ParseWebAddress(address).has_value(); }
+bool IsBrowsableAddress(std::string_view address) {
+  return HoldsOnlyAddressBytes(address) && ParseWebAddress(address).has_value();
+}
 
 bool IsLoadableAddress(std::string_view address) {
   return IsBrowsableAddress(address) || LowerAscii(address) == "about:blank";

@@ -20,7 +20,9 @@ struct WebAddress {
 // a port from 1 to 65535; nothing for a relative address, another scheme or a broken one.
 std::optional<WebAddress> ParseWebAddress(std::string_view address);
 
-// Whether a link may be handed to the player's browser: only absolute http or https addresses.
+// Whether a link may be handed to the player's browser, exactly as it stands: only absolute
+// http or https addresses of printable ASCII without blanks, quotes, "<", ">", "\\", "^", "`",
+// "{", "|" or "}" (those and other bytes may come percent-encoded).
 bool IsBrowsableAddress(std::string_view address);
 
 // Whether a view may load the address at all, in its main frame or in a frame: an absolute http

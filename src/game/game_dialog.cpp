@@ -1,6 +1,7 @@
 #include "game/game_dialog.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "browser/web_address.h"
@@ -21,6 +22,7 @@ constexpr char kLogoEntry[] = "config/logo.png";
 constexpr size_t kAddressLimit = 255;
 constexpr size_t kTrayTipLimit = 64;
 constexpr unsigned kBlinkIntervalMs = 500;
+constexpr unsigned kFrameIntervalMs = 16;
 constexpr int32_t kUserNameWidth = 100;
 // The server list's right edge lies this far right of its button's configured x.
 constexpr int32_t kServerListRightOffset = 21;
@@ -40,6 +42,7 @@ CGameDialog::CGameDialog(const GameWindowContext& context)
 
 CGameDialog::~CGameDialog() {
   StopGmBlink();
+  if (relayout_timer_ != 0) context_.windows.StopTimer(relayout_timer_);
   m_pGmChat.reset();
   // The page stops reaching this window before anything of it goes.
   m_page.AttachDocument(nullptr);
@@ -194,6 +197,24 @@ void CGameDialog::Relayout() {
   if (check_box_ && check_box_rect_) check_box_->SetBounds(*check_box_rect_);
   if (m_pBrowser) m_pBrowser->MoveWindow(GameBrowserRect(size, placement_.Mode(), frame_.sizes));
   window_->InvalidateAll();
+}
+
+// A page may ask for changes far faster than the window can show them (thousands of chat names
+// a second): the latest wins, laid out and drawn once a frame, and nothing piles up meanwhile.
+void CGameDialog::RelayoutSoon() {
+  if (relayout_timer_ != 0) return;
+  relayout_timer_ = context_.windows.StartTimer(kFrameIntervalMs, [this] {
+    context_.windows.StopTimer(relayout_timer_);
+    relayout_timer_ = 0;
+    ApplyPageChanges();
+  });
+}
+
+void CGameDialog::ApplyPageChanges() {
+  const std::optional<std::string> chat_name = std::exchange(pending_chat_name_, std::nullopt);
+  // The chat's name shows the GM chat button, which the layout then places.
+  if (chat_name && m_pGmChat) m_pGmChat->SetChatTitle(*chat_name);
+  Relayout();
 }
 
 // A long chat name widens the GM chat button leftwards only up to the title and the server list
@@ -388,7 +409,6 @@ void CGameDialog::ShowGmButton(const std::string& caption) {
   entry.x = context_.config.GetGameButtons()[index].x + cell.width - width;
   entry.picWidth = width;
   button->ShowWindow(true);
-  Relayout();
 }
 
 void CGameDialog::Reload() {
@@ -417,7 +437,9 @@ void CGameDialog::OnCancel() {
   if (AskToClose(CloseCaption(files.ExecutablePath(), files.Separator()))) RelaunchAndEnd();
 }
 
+// A page may ask again and again before the window has ended: one new client, not one a call.
 void CGameDialog::RelaunchAndEnd(const std::string& address) {
+  if (ending_) return;
   Relaunch(address);
   EndDialog(platform::kIdOk);
 }
@@ -594,15 +616,17 @@ void CGameDialog::OnJsCallClient(const JsCallClientCommand& command) {
     case 2:
       return RelaunchAndEnd();
     case 4:
-      if (command.text && ParseWebAddress(*command.text)) {
+      if (command.text && IsBrowsableAddress(*command.text)) {
         if (CxSkinButton* link = FindButtonByTag(kPageLinkButton))
           link->SetLinkAddress(*command.text);
       }
       return;
     case 6:
-      if (!command.text) return;
-      m_szTitle = TitleWithValue(Settings().title, *command.text, context_.services.text);
-      Relayout();
+      // Only the title's place is drawn again, with the window's next frame: nothing of the
+      // layout depends on the title, and a page may change it thousands of times a second.
+      if (command.text) {
+        SetTitleText(TitleWithValue(Settings().title, *command.text, context_.services.text));
+      }
       return;
     default:
       return;
@@ -611,7 +635,9 @@ void CGameDialog::OnJsCallClient(const JsCallClientCommand& command) {
 
 void CGameDialog::OnGetGsName(const std::optional<std::string>& name) {
   m_bGmButtonHidden = false;
-  if (m_pGmChat && name) m_pGmChat->SetChatTitle(*name);
+  if (!m_pGmChat || !name) return;
+  pending_chat_name_ = *name;
+  RelayoutSoon();
 }
 
 void CGameDialog::OnGetNewMsg() {
@@ -619,7 +645,7 @@ void CGameDialog::OnGetNewMsg() {
 }
 
 void CGameDialog::OnRo360Zedo() {
-  if (placement_.HasRestoreRect()) Relayout();
+  if (placement_.HasRestoreRect()) RelayoutSoon();
 }
 
 Size CGameDialog::ClientSize() const {

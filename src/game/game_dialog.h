@@ -50,6 +50,9 @@ class CGameDialog final : public platform::WindowEvents,
   bool OnInitDialog();
 
   void Relayout();
+  // Relayout with the next frame, once however often it is asked for until then, with the
+  // chat's latest name from the page.
+  void RelayoutSoon();
   void MaximizeToWorkArea();
   void RestoreNormal();
   void EnterFullScreen();
@@ -61,8 +64,8 @@ class CGameDialog final : public platform::WindowEvents,
   void GmBlinkTick();
   void StopGmBlink();
   bool IsBlinking() const { return m_blinkTimer != 0; }
-  // The GM chat button takes the chat's name as caption, laid out as wide as the name and
-  // ending where its sprite cell ends, and shows.
+  // The GM chat button takes the chat's name as caption, as wide as the name and ending where
+  // its sprite cell ends, and shows at the next Relayout.
   void ShowGmButton(const std::string& caption);
 
   // A title-bar button's command, or one of the window's own commands.
@@ -141,6 +144,7 @@ class CGameDialog final : public platform::WindowEvents,
   void ShowStateButtons();
   void ShowButton(int32_t type, bool visible);
   int32_t GmButtonLeftLimit(int32_t window_width, bool maximized) const;
+  void ApplyPageChanges();
   void PaintTitleBar(platform::Painter& painter);
   void DrawTitle(platform::Painter& painter);
   bool OnTitleBarButton(platform::Point client) const;
@@ -177,6 +181,8 @@ class CGameDialog final : public platform::WindowEvents,
   bool m_bGmButtonHidden = true;
   bool m_bBlinkAlternate = false;
   int m_blinkTimer = 0;
+  int relayout_timer_ = 0;  // a page's changes wait for the next frame
+  std::optional<std::string> pending_chat_name_;
   Bitmap sheet_;  // decoded once: the blink only swaps faces cut from it
   Bitmap logo_;
   bool logo_visible_ = true;

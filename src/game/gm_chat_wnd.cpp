@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "browser/web_address.h"
 #include "game/game_dialog.h"
 #include "package/utf8_text.h"
 #include "platform/window_codes.h"
@@ -84,9 +85,10 @@ void CGmChatWnd::FinishRequest() {
   if (request_.joinable()) request_.join();
 }
 
-// Without an address the browser stays empty.
+// Without an address the browser stays empty, and so it does with anything but an absolute web
+// address: the reply names the page, but no file, script or other scheme is to run in it.
 void CGmChatWnd::OpenChatPage(const std::optional<std::string>& address) {
-  if (!address || !m_pBrowser) return;
+  if (!address || !m_pBrowser || !ParseWebAddress(*address)) return;
   m_pBrowser->Open(kGmChatOpening, *address, &m_pScriptCallback,
                    context_.config.GetSettings().urlplatform);
 }

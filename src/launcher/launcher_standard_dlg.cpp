@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "browser/web_address.h"
 #include "launcher/launcher_translucent_dlg.h"
 #include "package/utf8_text.h"
 #include "platform/message_box.h"
@@ -87,7 +88,8 @@ bool CLauncherStandardDlg::MakeHtmlArea(const LinkEntry& link) {
   return true;
 }
 
-bool CLauncherStandardDlg::OnBeforeNavigate(int control_id, const std::string& url, bool) {
+bool CLauncherStandardDlg::OnBeforeNavigate(int control_id, const std::string& url,
+                                            bool main_frame) {
   if (control_id != kFirstHtmlAreaId) return false;
   // Ending: the first game address stands and nothing navigates any more.
   if (ending_) return true;
@@ -95,9 +97,21 @@ bool CLauncherStandardDlg::OnBeforeNavigate(int control_id, const std::string& u
   // Every address holds an empty text: it would hand "about:blank", the area's first page, to
   // the game window before any page is seen.
   if (game_header.empty() || url.find(game_header) == std::string::npos) return false;
+  // A game address that may not be handed over goes nowhere else either.
+  if (!MayHandOver(url, main_frame)) return true;
   context_.set_game_address(url);
   EndLauncher();
   return true;
+}
+
+// Only a web address leads into the game. A frame (an advertisement, say) may lead only to the
+// platform's own hosts, while a login form in a frame of the platform keeps working.
+bool CLauncherStandardDlg::MayHandOver(const std::string& url, bool main_frame) const {
+  if (!ParseWebAddress(url)) return false;
+  if (main_frame) return true;
+  const std::optional<platform::TrustedHost> platform_hosts =
+      TrustedHostOf(context_.config.GetSettings().urlplatform);
+  return platform_hosts && IsTrustedDocument(url, *platform_hosts);
 }
 
 void CLauncherStandardDlg::OnDocumentComplete(int control_id, const std::string& url, bool) {

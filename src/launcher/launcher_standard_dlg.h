@@ -60,6 +60,7 @@ class CLauncherStandardDlg final : public BrowserEventSink {
  private:
   bool MakeLinkButton(int number, const LinkEntry& link);
   bool MakeHtmlArea(const LinkEntry& link);
+  bool MayHandOver(const std::string& url, bool main_frame) const;
   void EndLauncher();
 
   LauncherWindowContext context_;

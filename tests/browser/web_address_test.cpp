@@ -12,7 +12,8 @@ namespace {
 
 struct AddressCase {
   std::string address;
-  std::string origin;  // "scheme://host:port", empty: no web address
+  std::string origin;         // "scheme://host:port", empty: no web address
+  bool unsafe_bytes = false;  // a web address all the same, but never handed to a browser
 };
 
 void PrintTo(const AddressCase& test_case, std::ostream* out) {
@@ -30,7 +31,8 @@ std::string OriginOf(const std::string& address) {
 TEST_P(WebAddressTest, OnlyAbsoluteHttpAndHttpsAddressesHaveAnOrigin) {
   const AddressCase& test_case = GetParam();
   EXPECT_EQ(OriginOf(test_case.address), test_case.origin);
-  EXPECT_EQ(IsBrowsableAddress(test_case.address), !test_case.origin.empty());
+  EXPECT_EQ(IsBrowsableAddress(test_case.address),
+            !test_case.origin.empty() && !test_case.unsafe_bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -45,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The authority ends where a browser ends it: a trusted-looking name after it
                       // is not the host.
                       AddressCase{"http://evil.test#@api.test/", "http://evil.test:80"},
-                      AddressCase{"http://evil.test\\@api.test/", "http://evil.test:80"},
+                      AddressCase{"http://evil.test\\@api.test/", "http://evil.test:80", true},
                       AddressCase{"http://evil.test?@api.test/", "http://evil.test:80"},
                       AddressCase{"", ""}, AddressCase{"_blank", ""},
                       AddressCase{"about:blank", ""}, AddressCase{"file:///etc/passwd", ""},
@@ -56,6 +58,49 @@ INSTANTIATE_TEST_SUITE_P(
                       AddressCase{"http://api.test:65536/", ""},
                       AddressCase{"http://api.test:80x/", ""}, AddressCase{"http://[::1/", ""},
                       AddressCase{"http://a b.test/", ""}, AddressCase{" http://api.test/", ""}));
+
+struct BrowsableCase {
+  std::string address;
+  bool browsable;
+};
+
+void PrintTo(const BrowsableCase& test_case, std::ostream* out) {
+  *out << '"' << test_case.address << '"';
+}
+
+class BrowsableAddressTest : public ::testing::TestWithParam<BrowsableCase> {};
+
+// A web address the system browser gets as it stands only when no byte of it could be read
+// otherwise: what must be percent-encoded is refused unencoded and taken encoded.
+TEST_P(BrowsableAddressTest, UnsafeBytesOnlyPercentEncoded) {
+  EXPECT_EQ(IsBrowsableAddress(GetParam().address), GetParam().browsable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WebAddress, BrowsableAddressTest,
+    ::testing::Values(
+        BrowsableCase{"http://news.example/a?b=1&c=2;d#top", true},
+        BrowsableCase{"https://news.example/~x/a-b_c.d!$'()*+,=:@/%20%22%3C%E4%B8%AD", false},
+        BrowsableCase{"https://news.example/~x/a-b_c.d!$()*+,=:@/%20%22%3C%E4%B8%AD", true},
+        BrowsableCase{"http://news.example/a b", false},
+        BrowsableCase{"http://news.example/a%20b", true},
+        BrowsableCase{"http://news.example/\"onmouseover=x", false},
+        BrowsableCase{"http://news.example/a'b", false},
+        BrowsableCase{"http://news.example/<script>", false},
+        BrowsableCase{"http://news.example/a\\b", false},
+        BrowsableCase{"http://news.example/a^b", false},
+        BrowsableCase{"http://news.example/a`b", false},
+        BrowsableCase{"http://news.example/{a}", false},
+        BrowsableCase{"http://news.example/a|b", false},
+        BrowsableCase{"http://news.example/a}", false},
+        BrowsableCase{"http://news.example/\t", false},
+        BrowsableCase{"http://news.example/a\nb", false},
+        BrowsableCase{"http://news.example/a\rb", false},
+        BrowsableCase{std::string("http://news.example/a\0b", 23), false},
+        BrowsableCase{"http://news.example/\x7f", false},
+        BrowsableCase{"http://news.example/\xe4\xb8\xad\xe6\x96\x87", false},
+        BrowsableCase{"http://news.example/%E4%B8%AD%E6%96%87", true},
+        BrowsableCase{"http://news.example/a\xff", false}));
 
 struct TrustCase {
   std::string platform;  // `urlplatform`

@@ -196,11 +196,16 @@ TEST_F(WebBrowserExTest, NewWindowsOfWebAddressesOpenInThePlayersBrowserOnly) {
                          "",
                          "news.html",
                          "//forum.example/",
-                         "ftp://files.example/"};
+                         "ftp://files.example/",
+                         "http://forum.example/a b",
+                         "http://forum.example/\"x",
+                         "http://forum.example/\xe4\xb8\xad",
+                         "http://forum.example/%E4%B8%AD%20x"};
   for (const std::string& address : addresses) View().FireNewWindow(address);
 
   EXPECT_EQ(windows_.opened_addresses(),
-            (Log{"https://pay.example/top-up?u=1", "HTTP://forum.example:8080/"}));
+            (Log{"https://pay.example/top-up?u=1", "HTTP://forum.example:8080/",
+                 "http://forum.example/%E4%B8%AD%20x"}));
   // The view navigates nowhere for it.
   EXPECT_EQ(View().navigations(), (Log{"about:blank", "http://portal.test/login"}));
 }

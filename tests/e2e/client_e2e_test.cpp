@@ -1,5 +1,6 @@
 #include "client_e2e_test.h"
 
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -228,6 +229,15 @@ bool ClientE2eTest::ClickAt(Point screen, int button) const {
   return display_.MovePointer(screen.x, screen.y) && display_.Click(button);
 }
 
+std::optional<Point> ClientE2eTest::ControlInHtmlArea(const std::string& page,
+                                                      const std::string& id) const {
+  const std::optional<XRect> control = AwaitPlace(page, "top", id);
+  if (!control) return std::nullopt;
+  const XRect area = HtmlArea();
+  return OnScreen(
+      {area.x + control->x + control->width / 2, area.y + control->y + control->height / 2});
+}
+
 bool ClientE2eTest::EndsCleanly() const {
   const std::optional<int> status = launcher_->Wait(kLimit);
   return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
@@ -251,15 +261,28 @@ bool ClientE2eTest::UseLoginControl(const LoginUse& use) {
   return AwaitReport(use.event, "/login.html", use.frame).has_value();
 }
 
-int ClientE2eTest::ClientProcesses() const {
+std::vector<int> ClientE2eTest::ClientPids() const {
   const fs::path client = temp_ / "launcher";
-  int count = 0;
+  std::vector<int> pids;
   for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
     std::error_code error;
     const fs::path program = fs::read_symlink(entry.path() / "exe", error);
-    if (!error && program == client) ++count;
+    if (!error && program == client) pids.push_back(std::stoi(entry.path().filename()));
   }
-  return count;
+  return pids;
+}
+
+void ClientE2eTest::EndClients() const {
+  for (const int pid : ClientPids()) kill(pid, SIGKILL);
+}
+
+bool ClientE2eTest::RelaunchedIntoTheLauncher() const {
+  const XWindowId launcher = display_.FindByRole("launcher", kLimit);
+  if (launcher == 0) return false;
+  const std::string pid = display_.Property(launcher, "_NET_WM_PID");
+  const bool new_process = !pid.empty() && std::stoi(pid) != launcher_->pid();
+  if (!pid.empty()) kill(std::stoi(pid), SIGTERM);
+  return new_process;
 }
 
 bool ClientE2eTest::Requested(const std::string& target_prefix) const {

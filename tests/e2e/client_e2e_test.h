@@ -128,13 +128,20 @@ class ClientE2eTest : public ::testing::Test {
                                   const std::string& id) const;
 
   bool ClickAt(Point screen, int button = 1) const;
+  // The middle of a control of the launcher's page (its top frame) on the screen, once laid out.
+  std::optional<Point> ControlInHtmlArea(const std::string& page, const std::string& id) const;
 
   // The process's end: true when it exited by itself, with status 0.
   bool EndsCleanly() const;
   bool StillRunning() const;
   // How many processes run the packed client now, this test's own start included while it
   // lives: a relaunch is started before the process that asks for it ends.
-  int ClientProcesses() const;
+  int ClientProcesses() const { return static_cast<int>(ClientPids().size()); }
+  std::vector<int> ClientPids() const;
+  // Kills every process of the packed client that is still running.
+  void EndClients() const;
+  // The client the old one started as it ended: its launcher window shows. Ends that client.
+  bool RelaunchedIntoTheLauncher() const;
 
   // The game window the launcher handed over to, or 0 when none came within `limit`.
   XWindowId GameWindow(std::chrono::milliseconds limit = 2s) const {

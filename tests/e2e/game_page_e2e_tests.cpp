@@ -1,7 +1,6 @@
 // The game page and the GM chat page of the demo platform talking with the real packed client,
 // under Xvfb with openbox: the pages make the calls the platform orders them to, and the test
 // looks at what the player would see.
-#include <signal.h>
 #include <unistd.h>
 
 #include <string>
@@ -147,16 +146,6 @@ class GamePageTest : public ClientE2eTest {
     // Away from the button, whose tooltip would cover the title bar.
     display_.MovePointer(kScene.x, kScene.y);
     return display_.FindByRole("gm-chat", kLimit);
-  }
-
-  // The client the old one started as it ended: its launcher window shows. Ends that client.
-  bool RelaunchedIntoTheLauncher() const {
-    const XWindowId launcher = display_.FindByRole("launcher", kLimit);
-    if (launcher == 0) return false;
-    const std::string pid = display_.Property(launcher, "_NET_WM_PID");
-    const bool new_process = !pid.empty() && std::stoi(pid) != launcher_->pid();
-    if (!pid.empty()) kill(std::stoi(pid), SIGTERM);
-    return new_process;
   }
 
   std::string LastOpened() const {

@@ -512,13 +512,8 @@ TEST_F(LauncherWindowTest, EmptyGameheaderNeverHandsOver) {
 // the launcher and its page stay as they were.
 TEST_F(LauncherWindowTest, NewWindowsOfTheLoginAreaOpenInTheSystemBrowserOnly) {
   ASSERT_TRUE(Start({Url("/windows.html")})) << Err();
-  const XRect area = HtmlArea();
-  const std::vector<std::string> opened = UseNewWindowControls([&](const std::string& id) {
-    const std::optional<XRect> control = AwaitPlace("/windows.html", "top", id);
-    if (!control) return std::optional<Point>();
-    return std::optional<Point>(OnScreen(
-        {area.x + control->x + control->width / 2, area.y + control->y + control->height / 2}));
-  });
+  const std::vector<std::string> opened = UseNewWindowControls(
+      [&](const std::string& id) { return ControlInHtmlArea("/windows.html", id); });
 
   EXPECT_EQ(opened, (std::vector<std::string>{"https://pay.example/top-up?from=page",
                                               "http://forum.example/thread?id=7"}));

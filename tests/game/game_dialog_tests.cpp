@@ -562,6 +562,80 @@ TEST_F(GameDialogTest, JsCallClientCodesAct) {
   EXPECT_EQ(windows_.end_modal_calls().size(), 1u);
 }
 
+// A page calling for the relaunch in a loop: one new client and one end, however often it
+// asks before the window has gone; a close question's OK afterwards starts none either.
+TEST_F(GameDialogTest, ARelaunchAskedAThousandTimesStartsOneClient) {
+  Install();
+  Run([&](CGameDialog& dialog, FakeWindow& window) {
+    platform::ScriptBridge& bridge = *LoadedPage(window).bridge();
+    const int call = *bridge.GetIdOfName("JsCallClient");
+    for (int i = 0; i < 1000; ++i) bridge.Invoke(call, {Text("2")});
+    windows_.QueueMessageBoxAnswer(platform::kIdOk);
+    dialog.ConfirmClose();
+  });
+  EXPECT_EQ(platform_.processes.starts().size(), 1u);
+  EXPECT_EQ(windows_.end_modal_calls().size(), 1u);
+}
+
+// Code 4 takes only what the player's browser may be given as it stands.
+TEST_F(GameDialogTest, JsCallClientFourRefusesLinksWithUnsafeBytes) {
+  Install();
+  Run([&](CGameDialog& dialog, FakeWindow& window) {
+    platform::ScriptBridge& bridge = *LoadedPage(window).bridge();
+    const int call = *bridge.GetIdOfName("JsCallClient");
+    for (const std::string refused :
+         {"http://news.example/a b", "http://news.example/\"onclick=\"x", "http://news.example/'",
+          "http://news.example/<b>", "http://news.example/a\\b", "http://news.example/{a|b}^`",
+          "http://news.example/\t", "http://news.example/\xe6\x96\xb0"}) {
+      bridge.Invoke(call, {Text("4"), Text(refused), Text("")});
+      EXPECT_EQ(dialog.FindButtonByTag(kPageLinkButton)->GetLinkAddress(), "http://127.0.0.1:8765/")
+          << refused;
+    }
+    bridge.Invoke(call, {Text("4"), Text("http://news.example/%E6%96%B0%20a"), Text("")});
+    EXPECT_EQ(dialog.FindButtonByTag(kPageLinkButton)->GetLinkAddress(),
+              "http://news.example/%E6%96%B0%20a");
+  });
+}
+
+// Thousands of titles and chat names a second from the pages: the latest wins, the window is
+// laid out once a frame, and the page calls cost no layout of their own.
+TEST_F(GameDialogTest, PageChangesAreLaidOutOnceAFrameTheLatestWinning) {
+  Install();
+  Run([&](CGameDialog& dialog, FakeWindow& window) {
+    platform::ScriptBridge& bridge = *LoadedPage(window).bridge();
+    const int call = *bridge.GetIdOfName("JsCallClient");
+    windows_.RunPosted();
+    const size_t timers = windows_.timers().size();
+    const int layouts = window.invalidate_all_count();
+    const int get_name = *bridge.GetIdOfName("getGsName");
+    for (int i = 0; i < 10000; ++i) {
+      bridge.Invoke(call, {Text("6"), Text("第" + std::to_string(i) + "区"), Text("")});
+      bridge.Invoke(get_name, {Text("客服" + std::to_string(i))});
+    }
+    bridge.Invoke(*bridge.GetIdOfName("Ro360Zedo"), {});
+    EXPECT_EQ(dialog.GetTitle(), "演示游戏-第9999区");
+    EXPECT_EQ(window.invalidate_all_count(), layouts);
+    EXPECT_EQ(dialog.GetGmChat()->GetTitle(), "");
+    EXPECT_FALSE(dialog.FindButtonByTag(kGmChatButton)->IsWindowVisible());
+    ASSERT_EQ(windows_.timers().size(), timers + 1);
+    const auto& [frame, timer] = *windows_.timers().rbegin();
+    EXPECT_EQ(timer.interval_ms, 16u);
+    windows_.FireTimer(frame);
+    EXPECT_EQ(dialog.GetGmChat()->GetTitle(), "客服9999");
+    EXPECT_TRUE(dialog.FindButtonByTag(kGmChatButton)->IsWindowVisible());
+    EXPECT_EQ(window.invalidate_all_count(), layouts + 1);
+    EXPECT_EQ(windows_.timers().size(), timers);
+    // A title alone lays nothing out: only its place is drawn again, as often as the window
+    // system draws.
+    window.clear_invalidations();
+    bridge.Invoke(call, {Text("6"), Text("青龙一区"), Text("")});
+    EXPECT_EQ(dialog.GetTitle(), "演示游戏-青龙一区");
+    EXPECT_EQ(windows_.timers().size(), timers);
+    EXPECT_EQ(window.invalidate_all_count(), layouts + 1);
+    EXPECT_EQ(window.invalidations(), (std::vector<Rect>{{38, 6, 278, 22}}));
+  });
+}
+
 TEST_F(GameDialogTest, JsCallClientOneEndsWithoutQuestionOrRelaunch) {
   Install();
   EXPECT_EQ(Run([&](CGameDialog&, FakeWindow& window) {
@@ -854,6 +928,46 @@ TEST_F(GmChatTest, NewWindowsOfTheGameAndChatPagesOpenInThePlayersBrowser) {
   });
 }
 
+struct ChatAddressCase {
+  std::string name;
+  std::string gsurl;   // as the reply's JSON writes it
+  std::string loaded;  // the address the chat page opens; empty: none
+};
+
+void PrintTo(const ChatAddressCase& test_case, std::ostream* out) { *out << test_case.gsurl; }
+
+class ChatAddressTest : public GmChatTest, public ::testing::WithParamInterface<ChatAddressCase> {};
+
+// The reply names the chat page: only an absolute web address is loaded.
+TEST_P(ChatAddressTest, OnlyAnAbsoluteWebAddressFromTheReplyIsLoaded) {
+  Install();
+  platform_.http.Respond(ChatRequestAddress(), 200,
+                         R"({"data":{"gsurl":)" + GetParam().gsurl + "}}");
+  Run([&](CGameDialog& dialog, FakeWindow&) {
+    Chat(dialog);
+    const std::vector<std::string> expected =
+        GetParam().loaded.empty() ? std::vector<std::string>{}
+                                  : std::vector<std::string>{"about:blank", GetParam().loaded};
+    EXPECT_EQ(windows_.window("gm-chat")->web_views().front()->navigations(), expected);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GmChat, ChatAddressTest,
+    ::testing::Values(ChatAddressCase{"Script", R"j("javascript:alert(document.cookie)")j", ""},
+                      ChatAddressCase{"VbScript", R"j("vbscript:msgbox(1)")j", ""},
+                      ChatAddressCase{"File", R"j("file:///etc/passwd")j", ""},
+                      ChatAddressCase{"UncPath", R"j("\\\\chat.example\\share\\gm.html")j", ""},
+                      ChatAddressCase{"RelativePath", R"j("/gm/chat.html")j", ""},
+                      ChatAddressCase{"NoScheme", R"j("chat.example/gm")j", ""},
+                      ChatAddressCase{"Ftp", R"j("ftp://chat.example/gm")j", ""},
+                      ChatAddressCase{"BlankPage", R"j("about:blank")j", ""},
+                      ChatAddressCase{"Https", R"j("HTTPS://chat.example/gm?x=1")j",
+                                      "HTTPS://chat.example/gm?x=1"},
+                      ChatAddressCase{"Http", R"("http://127.0.0.1:8765/gm/chat.html")",
+                                      "http://127.0.0.1:8765/gm/chat.html"}),
+    [](const auto& case_info) { return case_info.param.name; });
+
 TEST_F(GmChatTest, WithoutAChatAddressThePageStaysEmpty) {
   Install();
   Run([&](CGameDialog& dialog, FakeWindow&) {
@@ -911,7 +1025,12 @@ TEST_F(GmChatTest, TheChatsNameWidensTheButtonFromTheRightEndOfItsCell) {
     Chat(dialog);
     platform::ScriptBridge& bridge = Bridge(game);
     const int get_name = *bridge.GetIdOfName("getGsName");
-    bridge.Invoke(get_name, {Text("客服小美")});
+    // Each name shows with the next frame.
+    const auto name = [&](const std::string& text) {
+      bridge.Invoke(get_name, {Text(text)});
+      windows_.FireTimer(windows_.timers().rbegin()->first);
+    };
+    name("客服小美");
     CxSkinButton& button = *dialog.FindButtonByTag(kGmChatButton);
     constexpr int32_t kChar = FakeWindowSystem::kDeviceDefaultMaxCharWidth;
     // The cell is 64 wide at x = -384: the button ends at 1280 - 384 + 64.
@@ -922,13 +1041,13 @@ TEST_F(GmChatTest, TheChatsNameWidensTheButtonFromTheRightEndOfItsCell) {
     EXPECT_FALSE(dialog.IsBlinking());
     EXPECT_EQ(dialog.GetGmChat()->GetTitle(), "客服小美");
     // Later names keep the right end where it is, a repeated one the whole button.
-    bridge.Invoke(get_name, {Text("小美")});
+    name("小美");
     EXPECT_EQ(button.GetRect(), (Rect{1280 - 384 + 64 - 2 * kChar, 3, 1280 - 384 + 64, 25}));
-    bridge.Invoke(get_name, {Text("小美")});
+    name("小美");
     EXPECT_EQ(button.GetRect(), (Rect{1280 - 384 + 64 - 2 * kChar, 3, 1280 - 384 + 64, 25}));
     // A name too long for the title bar stops at the server list button (404 wide 64), which
     // lies right of the title text.
-    bridge.Invoke(get_name, {Text(std::string(300, 'W'))});
+    name(std::string(300, 'W'));
     EXPECT_EQ(button.GetRect(), (Rect{404 + 64, 3, 1280 - 384 + 64, 25}));
     ExpectWholeFaceOverTheButton(button);
     EXPECT_EQ(dialog.GetGmChat()->GetTitle(), std::string(255, 'W'));

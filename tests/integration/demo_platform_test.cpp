@@ -50,6 +50,30 @@ TEST_F(DemoPlatformPageTest, SendsAPageLateWhenAskedAndListsItsRequestOnArrival)
   EXPECT_GE(std::chrono::steady_clock::now() - started, 1500ms);
 }
 
+// The hostile pages, also under the game header; nothing outside their folder.
+TEST_F(DemoPlatformPageTest, ServesTheHostilePagesAndNothingBesideThem) {
+  const std::pair<std::string, std::string> pages[] = {
+      {"/hostile/", "/hostile/handover_frame.html"},
+      {"/hostile/flood.html?call=6", "JsCallClient"},
+      {"/game/play/hostile/relaunch.html", "JsCallClient(\"2\")"},
+  };
+  for (const auto& [target, holds] : pages) {
+    SCOPED_TRACE(target);
+    const auto result = Get(target);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200);
+    EXPECT_NE(result->body.find(holds), std::string::npos);
+  }
+  for (const std::string target : {"/hostile/../login.html", "/hostile/%2e%2e/login.html",
+                                   "/hostile/..%2Flogin.html", "/hostile/missing.html",
+                                   "/hostile/report.js"}) {
+    SCOPED_TRACE(target);
+    const auto result = Get(target);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 404);
+  }
+}
+
 TEST_F(DemoPlatformPageTest, RefusesADelayThatIsNoCountOfMilliseconds) {
   for (const std::string delay : {"", "abc", "-5", "10ms", "1e3"}) {
     SCOPED_TRACE(delay);

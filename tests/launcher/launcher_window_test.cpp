@@ -324,7 +324,8 @@ class GameEntryTest : public LauncherWindowTest, public ::testing::WithParamInte
 
 TEST_P(GameEntryTest, FirstAddressHoldingTheGameheaderEndsTheLauncher) {
   const EntryCase& test_case = GetParam();
-  ASSERT_TRUE(Install("[global]\nlinkCount=1\n" + test_case.gameheader_line +
+  ASSERT_TRUE(Install("[global]\nlinkCount=1\nurlplatform=http://portal.test/api/\n" +
+                          test_case.gameheader_line +
                           "[link1]\ntype=4\nurl=http://portal.test/login\nwidth=10\nheight=10\n",
                       {}));
   Open();
@@ -349,14 +350,46 @@ TEST_P(GameEntryTest, FirstAddressHoldingTheGameheaderEndsTheLauncher) {
 }
 
 const std::string kGame = "http://portal.test/game/enter?sid=7&key=k";
+const std::string kForeignGame = "http://ads.test/game/enter?sid=666";
 
 INSTANTIATE_TEST_SUITE_P(
     LauncherWindow, GameEntryTest,
     ::testing::Values(
         EntryCase{"MainFrame", "gameheader=/game/enter\n", {{kGame, true}}, {true}, kGame},
-        // A frame's navigation, as the WebBrowser control reports it; WebKitGTK reports it as
-        // the main frame's, the case above.
+        // A frame of the platform's own host: its login form leads into the game.
         EntryCase{"Iframe", "gameheader=/game/enter\n", {{kGame, false}}, {true}, kGame},
+        EntryCase{"IframeOnASubdomain",
+                  "gameheader=/game/enter\n",
+                  {{"https://login.portal.test/game/enter?sid=7", false}},
+                  {true},
+                  "https://login.portal.test/game/enter?sid=7"},
+        // A frame of another host (an advertisement) cannot choose the game address: its try
+        // is cancelled, and the main frame's game address later is handed over.
+        EntryCase{"ForeignIframeThenMainFrame",
+                  "gameheader=/game/enter\n",
+                  {{kForeignGame, false},
+                   {"http://portal.test@ads.test/game/enter", false},
+                   {"http://ads.test/login#portal.test", false},
+                   {kGame, true}},
+                  {true, true, false, true},
+                  kGame},
+        // The main frame may lead to any host, as the platform's own pages do.
+        EntryCase{"MainFrameOfAnotherHost",
+                  "gameheader=/game/enter\n",
+                  {{kForeignGame, true}},
+                  {true},
+                  kForeignGame},
+        // Only a web address is a game address: anything else holding the header is cancelled
+        // and leads nowhere.
+        EntryCase{"OnlyWebAddressesAreHandedOver",
+                  "gameheader=/game/enter\n",
+                  {{"javascript:location='/game/enter'", true},
+                   {"file:///home/player/game/enter.html", true},
+                   {"ftp://portal.test/game/enter", false},
+                   {"portal.test/game/enter", true},
+                   {kGame, true}},
+                  {true, true, true, true, true},
+                  kGame},
         EntryCase{"OtherAddressProceeds",
                   "gameheader=/game/enter\n",
                   {{"http://portal.test/login?next=1", true}},

@@ -228,20 +228,23 @@ void DemoServer::AddPageRoute(const std::string& path, const std::string& file_n
       });
 }
 
-// Every file of the pages' hostile/ folder; one whose name holds ".attachment." comes as an
-// attachment, which a browser saves rather than shows.
+// Every file of the pages' hostile/ folder (the folder itself: its index); one whose name holds
+// ".attachment." comes as an attachment, which a browser saves rather than shows. Names of
+// letters, digits, "_" and "-" with dotted suffixes only, so that no request leaves the folder.
 void DemoServer::AddHostileRoute(const std::string& prefix) {
-  server_.Get(prefix + R"(([A-Za-z0-9_-]+(\.[A-Za-z0-9]+)+))",
-              [this](const httplib::Request& request, httplib::Response& response) {
-                const std::string name = request.matches[1];
-                const auto file = ReadWholeFile(options_.pages_dir + "/hostile/" + name);
-                if (!file) return SetNotFound(response);
-                if (name.find(".attachment.") != std::string::npos) {
-                  response.set_header("Content-Disposition",
-                                      "attachment; filename=\"" + name + "\"");
-                }
-                response.set_content(*file, HostileFileType(name));
-              });
+  server_.Get(
+      prefix + R"(([A-Za-z0-9_-]+(\.[A-Za-z0-9]+)+)?)",
+      [this](const httplib::Request& request, httplib::Response& response) {
+        const std::string name = request.matches[1].length() > 0 ? std::string(request.matches[1])
+                                                                 : std::string("index.html");
+        const auto file = ReadWholeFile(options_.pages_dir + "/hostile/" + name);
+        if (!file) return SetNotFound(response);
+        if (name.find(".attachment.") != std::string::npos) {
+          response.set_header("Content-Disposition", "attachment; filename=\"" + name + "\"");
+        }
+        response.set_header("Cache-Control", "no-store");
+        response.set_content(*file, HostileFileType(name));
+      });
 }
 
 void DemoServer::AddFileRoute(const std::string& path, const std::string& file_name) {

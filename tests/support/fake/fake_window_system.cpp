@@ -178,7 +178,10 @@ void FakeWindowSystem::StopTimer(int timer_id) { timers_.erase(timer_id); }
 
 void FakeWindowSystem::FireTimer(int timer_id) {
   const auto timer = timers_.find(timer_id);
-  if (timer != timers_.end()) timer->second.tick();
+  if (timer == timers_.end()) return;
+  // A tick may stop its own timer, as on the real systems.
+  const std::function<void()> tick = timer->second.tick;
+  tick();
 }
 
 void FakeWindowSystem::PostToUiThread(std::function<void()> work) {
