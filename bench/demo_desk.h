@@ -23,7 +23,7 @@ struct DeskOptions {
   // its launcher window.
   bool straight_into_game = false;
   // With straight_into_game: the platform's page (a path) the game window opens instead.
-  std::string first_page;
+  std::string first_page = {};
 };
 
 // A player's desk for the measurements and pictures: an X server with openbox, the demo

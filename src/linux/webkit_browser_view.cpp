@@ -265,7 +265,9 @@ int WebKitBrowserView::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* deci
   const std::string url = uri != nullptr ? uri : "";
   // The decision outlives us if the core lets go of the view from its handler.
   g_object_ref(decision);
-  const bool cancel = view->events_.OnBeforeNavigate(url, true);
+  // The navigation action names no frame: the main frame's navigations are reported as a
+  // frame's, so the stricter rule holds for whichever it is.
+  const bool cancel = view->events_.OnBeforeNavigate(url, false);
   if (cancel) webkit_policy_decision_ignore(decision);
   g_object_unref(decision);
   return cancel ? TRUE : FALSE;

@@ -43,9 +43,9 @@ class ScriptBridge {
 class WebViewEvents {
  public:
   virtual ~WebViewEvents() = default;
-  // Before any frame navigates; true cancels the navigation. `main_frame` is false for a
-  // sub-frame only where the engine tells: WebKitGTK names no frame in a navigation, so there
-  // every navigation comes as the main frame's, and no rule may rest on it.
+  // Before any frame navigates; true cancels the navigation. `main_frame` is true only where
+  // the engine says so: WebKitGTK names no frame in a navigation, so there every navigation
+  // comes as a frame's, and what a frame may not do the main frame may not do either.
   virtual bool OnBeforeNavigate(const std::string& url, bool main_frame) = 0;
   // The page asked for a new window (window.open, a link with a target of its own) at `url`,
   // as the engine gave it; the view itself never opens one.

@@ -19,10 +19,8 @@ class HostilePageTest : public ClientE2eTest {
 
 // An advertisement's frame (another host) tries to lead the launcher to a game address of its
 // choosing at once; then the platform's own frame goes to the platform's game address. Only
-// that one is handed over: the game window opens on it, and never on the other. Disabled until
-// the Linux web view tells a frame's navigation from the main frame's: today every navigation
-// comes as the main frame's, which may lead anywhere.
-TEST_F(HostilePageTest, DISABLED_AForeignFrameHandsNothingOverThePlatformsFrameDoes) {
+// that one is handed over: the game window opens on it, and never on the other.
+TEST_F(HostilePageTest, AForeignFrameHandsNothingOverThePlatformsFrameDoes) {
   const std::string page = "/hostile/handover_frame.html";
   ASSERT_TRUE(Start({Url(page)})) << Err();
   const std::optional<Json::Value> tried = AwaitReport("handover-try", page, "sub");

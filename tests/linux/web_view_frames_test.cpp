@@ -49,15 +49,15 @@ class WebViewFramesTest : public ::testing::Test {
 };
 
 // A frame's document completes as a frame's. Its navigation reaches the core too, so a rule on
-// addresses sees frames; but WebKitGTK's navigation action names no frame, so the view reports
-// every navigation as the main frame's.
+// addresses sees frames; WebKitGTK's navigation action names no frame, so the view reports every
+// navigation as a frame's, the main frame's included, and a frame's rule holds for both.
 TEST_F(WebViewFramesTest, AFramesNavigationReachesTheCoreAndItsDocumentCompletesAsAFrames) {
   view_->Navigate(server_.Url("/page"));
 
   ASSERT_TRUE(PumpUntil([&] { return recorder_.Completed("/page", true); }));
   EXPECT_EQ(recorder_.navigations,
             (std::vector<std::string>{server_.Url("/page"), server_.Url("/frame")}));
-  EXPECT_EQ(recorder_.navigation_main_frames, (std::vector<bool>{true, true}));
+  EXPECT_EQ(recorder_.navigation_main_frames, (std::vector<bool>{false, false}));
   EXPECT_EQ(recorder_.documents,
             (std::vector<RecordingWebView::Document>{{server_.Url("/frame"), false},
                                                      {server_.Url("/page"), true}}));
