@@ -118,14 +118,33 @@ std::string PageBridgeScript(const TrustedHost& trusted, const std::vector<std::
 
 std::string CallRelayScript(const TrustedHost& trusted) {
   // A text over the limit stays in the page's process: the native side would drop it anyway.
+  // A page can call faster than the native side takes calls, and what waits between the two
+  // processes is the client's memory: past the bound in flight, only the newest call waits
+  // here, to go when a reply frees a place, so the last of a burst (its final title) arrives.
   return "(() => {\n" + TrustedDocumentsOnly(trusted) + RelayPost() +
-         "  document.addEventListener(" + JsStringLiteral(kCallEvent) +
+         "  let inFlight = 0;\n"
+         "  let waiting = null;\n"
+         "  const send = (message) => {\n"
+         "    ++inFlight;\n"
+         "    const done = () => {\n"
+         "      --inFlight;\n"
+         "      const next = waiting;\n"
+         "      waiting = null;\n"
+         "      if (next !== null) send(next);\n"
+         "    };\n"
+         "    post(message).then(done, done);\n"
+         "  };\n"
+         "  document.addEventListener(" +
+         JsStringLiteral(kCallEvent) +
          ", (event) => {\n"
          "    const call = event.detail;\n"
          "    if (typeof call !== 'string' || call.length > " +
          std::to_string(kMaxBridgeMessageBytes) +
          ") return;\n"
-         "    post({kind: 'call', main: main, url: location.href, call: call});\n"
+         "    const message = {kind: 'call', main: main, url: location.href, call: call};\n"
+         "    if (inFlight < " +
+         std::to_string(kMaxCallsInFlight) +
+         ") send(message); else waiting = message;\n"
          "  });\n"
          "})();\n";
 }

@@ -24,8 +24,12 @@ std::vector<std::string> AllowListPatterns(const TrustedHost& trusted);
 // IsTrustedDocument): window.external with one function per name, each call handed to the
 // relay as the JSON text {name, args}, strings and numbers as they are, anything else null.
 std::string PageBridgeScript(const TrustedHost& trusted, const std::vector<std::string>& names);
+// Calls a document's relay posts before the native side has replied to them; beyond these it
+// keeps only the newest call back and drops the ones it replaces. Loads are not counted.
+inline constexpr int kMaxCallsInFlight = 16;
+
 // In the relay's world of such a document: posts those calls, at most kMaxBridgeMessageBytes
-// of them, with the frame and address they come from.
+// of them, with the frame and address they come from, at most kMaxCallsInFlight at a time.
 std::string CallRelayScript(const TrustedHost& trusted);
 // In the relay's world of every sub-frame's document: posts its load with its address.
 std::string FrameLoadScript();

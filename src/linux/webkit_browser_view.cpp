@@ -112,10 +112,13 @@ WebKitBrowserView::WebKitBrowserView(std::weak_ptr<ClientArea> area, const WebVi
   webkit_user_content_manager_add_style_sheet(content_, sheet);
   webkit_user_style_sheet_unref(sheet);
   frame_script_ = AddScript(content_, FrameLoadScript(), nullptr, kRelayWorld);
-  g_signal_connect(content_, (std::string("script-message-received::") + kRelayHandler).c_str(),
+  // With a reply, the relay learns when a message has been handled, and so bounds how many
+  // wait between the page's process and ours.
+  g_signal_connect(content_,
+                   (std::string("script-message-with-reply-received::") + kRelayHandler).c_str(),
                    G_CALLBACK(OnRelayMessage), this);
-  webkit_user_content_manager_register_script_message_handler_in_world(content_, kRelayHandler,
-                                                                       kRelayWorld);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content_, kRelayHandler,
+                                                                         kRelayWorld);
 
   view_ = GTK_WIDGET(g_object_ref_sink(webkit_web_view_new_with_user_content_manager(content_)));
   g_signal_connect(view_, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
@@ -314,24 +317,25 @@ int WebKitBrowserView::OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog
   return TRUE;
 }
 
-void WebKitBrowserView::OnRelayMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
-                                       void* self) {
+// Returns having handled the message, dropped or not: WebKit then replies to the relay itself.
+int WebKitBrowserView::OnRelayMessage(WebKitUserContentManager*, JSCValue* value,
+                                      WebKitScriptMessageReply*, void* self) {
   auto* view = static_cast<WebKitBrowserView*>(self);
-  JSCValue* value = webkit_javascript_result_get_js_value(result);
-  if (!jsc_value_is_string(value)) return;
+  if (!jsc_value_is_string(value)) return TRUE;
   gchar* text = jsc_value_to_string(value);
   const std::optional<BridgeMessage> message = DecodeBridgeMessage(text != nullptr ? text : "");
   g_free(text);
-  if (!message) return;
+  if (!message) return TRUE;
   SignalScope scope;
   if (message->kind == BridgeMessage::Kind::kLoad) {
     if (!message->main_frame) view->events_.OnDocumentComplete(message->url, false);
-    return;
+    return TRUE;
   }
   if (view->bridge_ != nullptr && view->trusted_ &&
       IsTrustedDocument(message->url, *view->trusted_)) {
     DeliverBridgeCall(*message, *view->bridge_);
   }
+  return TRUE;
 }
 
 void WebKitBrowserView::OnWidgetDestroyed(GtkWidget*, void* self) {

@@ -18,7 +18,8 @@ typedef struct _WebKitUserScript WebKitUserScript;
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _WebKitPolicyDecision WebKitPolicyDecision;
 typedef struct _WebKitScriptDialog WebKitScriptDialog;
-typedef struct _WebKitJavascriptResult WebKitJavascriptResult;
+typedef struct _WebKitScriptMessageReply WebKitScriptMessageReply;
+typedef struct _JSCValue JSCValue;
 typedef struct _WebKitNavigationAction WebKitNavigationAction;
 typedef struct _WebKitResponsePolicyDecision WebKitResponsePolicyDecision;
 
@@ -74,7 +75,8 @@ class WebKitBrowserView final : public WebView {
   static int OnDragDrop(GtkWidget* view, GdkDragContext* context, int, int, unsigned time, void*);
   static void OnDragLeave(GtkWidget* view, GdkDragContext* context, unsigned, void*);
   static int OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, void* self);
-  static void OnRelayMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, void* self);
+  static int OnRelayMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply*,
+                            void* self);
   bool OnResponse(WebKitResponsePolicyDecision* decision);
   static void OnWidgetDestroyed(GtkWidget*, void* self);
   void Place();

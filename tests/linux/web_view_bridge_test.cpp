@@ -2,6 +2,7 @@
 // no one else, whatever handler names a frame finds or guesses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,6 +108,50 @@ TEST_F(WebViewBridgeTest, OversizedAndDeepCallsAreDropped) {
   std::vector<std::string> told;
   for (const std::string& text : shown_.bridge.Texts()) told.push_back(text.substr(0, 16));
   EXPECT_EQ(told, (std::vector<std::string>{"6|before", "6|deepest|", "6|after"}));
+}
+
+// A page, and a frame of the same game host inside it, each call 10,000 times in one loop, far
+// faster than the native side takes calls. Of each document's flood only the 16 calls the relay
+// has in flight and the newest one after them arrive; the frame's load is still reported, and a
+// call made once the floods have ended still arrives.
+constexpr char kFlood[] = R"(
+    for (let i = 1; i <= 10000; ++i) window.external.JsCallClient("6", "WHO" + i);)";
+
+TEST_F(WebViewBridgeTest, AFloodOfCallsIsBoundedAndItsLastCallArrives) {
+  shown_.server.Serve("/frame.html",
+                      "<!DOCTYPE html><script>" + Replaced(kFlood, "WHO", "frame") + "</script>");
+  shown_.server.Serve("/game.html", "<!DOCTYPE html><script>" + Replaced(kFlood, "WHO", "page") +
+                                        R"(
+    function afterFlood() { window.external.JsCallClient("6", "after"); }
+  </script><iframe src="frame.html"></iframe>)");
+  ASSERT_TRUE(shown_.Open(*system_, "flood", {"/game.html"}));
+  const RecordingWebView::Document frame{shown_.server.Url("/frame.html"), false};
+  const auto loaded = [&] {
+    const auto& documents = shown_.page.documents;
+    return std::find(documents.begin(), documents.end(), frame) != documents.end();
+  };
+  // The newest call of a flood goes last, once a reply has freed its place.
+  ASSERT_TRUE(PumpUntil([&] { return shown_.Told("6|page10000") && shown_.Told("6|frame10000"); }));
+  ASSERT_TRUE(PumpUntil(loaded));
+  shown_.view->CallPageFunction("afterFlood", {});
+  ASSERT_TRUE(PumpUntil([&] { return shown_.Told("6|after"); }));
+
+  const auto told_by = [&](const std::string& who) {
+    std::vector<std::string> told;
+    for (const std::string& text : shown_.bridge.Texts()) {
+      if (text.starts_with("6|" + who)) told.push_back(text);
+    }
+    return told;
+  };
+  const auto arrived = [](const std::string& who) {
+    std::vector<std::string> calls;
+    for (int i = 1; i <= 16; ++i) calls.push_back("6|" + who + std::to_string(i));
+    calls.push_back("6|" + who + "10000");
+    return calls;
+  };
+  EXPECT_EQ(told_by("page"), arrived("page"));
+  EXPECT_EQ(told_by("frame"), arrived("frame"));
+  EXPECT_EQ(told_by("after"), std::vector<std::string>{"6|after"});
 }
 
 }  // namespace
