@@ -350,18 +350,13 @@ TEST_F(GamePageTest, ClosingAsksAndOnlyOkRelaunchesTheClient) {
 // ---------------------------------------------------------------------------------------------
 // Only the platform's API host.
 
-// The login page reached as "localhost" leads to a game address on that host, while the API
-// host is 127.0.0.1: the game window opens, but neither shows the page nor gives it
-// window.external.
+// A game address on "localhost" while the API host is 127.0.0.1, opened straight from firstUrl
+// (the launcher hands no such address over): the game window opens, but neither shows the page
+// nor gives it window.external.
 TEST_F(GamePageTest, AGamePageFromAnotherHostIsNeitherShownNorGivenTheBridge) {
   const std::string other_host = "http://localhost:" + std::to_string(platform_.port());
-  ASSERT_TRUE(Start({other_host + "/login.html"})) << Err();
-  ASSERT_TRUE(LoginPageShown());
-  const std::optional<XRect> enter = AwaitPlace("/login.html", "top", "enter");
-  ASSERT_TRUE(enter);
-  const XRect area = HtmlArea();
-  ASSERT_TRUE(ClickAt(
-      OnScreen({area.x + enter->x + enter->width / 2, area.y + enter->y + enter->height / 2})));
+  SetSetting("global", "firstUrl", other_host + "/game/play?user=demo&skey=42&t=1");
+  ASSERT_TRUE(Launch()) << Err();
 
   const XWindowId game = GameWindow(kLimit);
   ASSERT_NE(game, 0u) << Err();
