@@ -536,10 +536,13 @@ int GtkPlatformWindow::OnConfigure(GtkWidget*, GdkEventConfigure* event, void* s
   return FALSE;
 }
 
+// The map event comes once the X server has mapped the window: it is on screen.
 int GtkPlatformWindow::OnMapEvent(GtkWidget* widget, void*, void* self) {
   SignalScope scope;
-  static_cast<GtkPlatformWindow*>(self)->Reconfigured(
+  auto* window = static_cast<GtkPlatformWindow*>(self);
+  window->Reconfigured(
       {gtk_widget_get_allocated_width(widget), gtk_widget_get_allocated_height(widget)});
+  window->events_.OnShown();
   return FALSE;
 }
 
