@@ -13,7 +13,7 @@ export WINEDEBUG=-all
 close_caption=client
 close_text="确定要退出游戏吗？"
 # Its server key (42) gives the server's name a path of its own on the platform.
-game_target="/game/play?from=e2e&skey=42"
+game_target="/game/play?skey=42&from=e2e"
 # Messages and codes the probe sends, in decimal.
 wm_command=273 wm_syscommand=274 sc_close=61536 sc_restore=61728
 full_screen_command=1528 gm_chat_command=194
