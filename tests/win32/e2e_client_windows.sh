@@ -347,18 +347,18 @@ echo "e2e_client_windows: Alt+D hides the game window and brings it back"
 
 # An owned window stays on screen while its owner hides: the open GM chat window goes with the
 # game window and comes back with it.
-chat_shown() { [[ $(window_field "$gm_chat" 1) == 1 ]]; }
-chat_hidden() { [[ $(window_field "$gm_chat" 1) == 0 ]]; }
+shown() { [[ $(window_field "$1" 1) == 1 ]]; }  # HWND
+hidden() { [[ $(window_field "$1" 1) == 0 ]]; }  # HWND
 probe post "$game" $wm_command $gm_chat_command 0 || fail "the GM chat command could not be sent"
-await 30 chat_shown || fail "the GM chat command did not open the chat"
+await 30 shown "$gm_chat" || fail "the GM chat command did not open the chat"
 probe press "$game" alt D || fail "Alt+D could not be pressed"
-await 30 has_no_game_window || fail "Alt+D did not hide the game window"
-await 30 chat_hidden || fail "the open GM chat window stayed when the game window hid"
+await 30 hidden "$game" || fail "Alt+D did not hide the game window"
+await 30 hidden "$gm_chat" || fail "the open GM chat window stayed when the game window hid"
 probe press "$game" alt D || fail "Alt+D could not be pressed"
-await 30 has_game_window || fail "Alt+D did not bring the game window back"
-await 30 chat_shown || fail "the GM chat window did not come back with the game window"
+await 30 shown "$game" || fail "Alt+D did not bring the game window back"
+await 30 shown "$gm_chat" || fail "the GM chat window did not come back with the game window"
 probe close "$gm_chat" || fail "the GM chat window could not be closed"
-await 30 chat_hidden || fail "the GM chat window's close did not hide it"
+await 30 hidden "$gm_chat" || fail "the GM chat window's close did not hide it"
 echo "e2e_client_windows: the open GM chat window hides and comes back with the game window"
 
 # The window manager's close asks with the executable's name; Cancel keeps the game and its
