@@ -34,8 +34,11 @@ class DesktopTest : public ClientE2eTest {
     Handover seen;
     WaitFor(
         [&] {
+          // The launcher first: it goes only after the game window has come, so a launcher seen
+          // gone with no game window found after it is a gap.
+          const bool launcher_shown = display_.IsOnScreen(window_);
           seen.game = display_.FindByRole("game", std::chrono::milliseconds(0));
-          if (seen.game == 0 && !display_.IsOnScreen(window_)) seen.gap = true;
+          if (seen.game == 0 && !launcher_shown) seen.gap = true;
           return seen.game != 0;
         },
         kLimit);
