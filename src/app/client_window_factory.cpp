@@ -1,5 +1,7 @@
 #include "app/client_window_factory.h"
 
+#include <utility>
+
 #include "app/launcher_app.h"
 #include "game/game_dialog.h"
 #include "launcher/launcher_translucent_dlg.h"
@@ -22,6 +24,9 @@ class ClientGameWindow final : public GameWindow {
  public:
   explicit ClientGameWindow(const GameWindowContext& context) : dialog_(context) {}
   void SetStartAddress(const std::string& address) override { dialog_.SetStartAddress(address); }
+  void WhenOnScreen(std::function<void()> on_screen) override {
+    dialog_.SetOnScreen(std::move(on_screen));
+  }
   int DoModal() override { return dialog_.DoModal(); }
 
  private:

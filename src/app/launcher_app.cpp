@@ -92,14 +92,18 @@ void LauncherApp::RunWindowSequence(const std::vector<std::string>& arguments) {
     launcher_running_ = false;
   }
   if (m_strGameAddress.empty()) return;
-  m_pLauncherDlg.reset();
   RunGameWindow(m_strGameAddress);
+  // Gone already unless the game window never came on screen.
+  m_pLauncherDlg.reset();
 }
 
+// The launcher stays on screen until the game window is: the player never looks at nothing
+// while the game window starts.
 void LauncherApp::RunGameWindow(const std::string& address) {
   m_pGameDlg = windows_.CreateGameWindow(*this);
   if (!m_pGameDlg) return;
   m_pGameDlg->SetStartAddress(WindowAddress(address));
+  m_pGameDlg->WhenOnScreen([this] { m_pLauncherDlg.reset(); });
   m_pGameDlg->DoModal();
 }
 

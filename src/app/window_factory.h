@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,8 @@ class GameWindow {
   virtual ~GameWindow() = default;
   // At most 255 bytes of UTF-8, the size of the window's address buffer.
   virtual void SetStartAddress(const std::string& address) = 0;
+  // `on_screen` runs once, when the window first comes on screen; set before DoModal.
+  virtual void WhenOnScreen(std::function<void()> on_screen) = 0;
   virtual int DoModal() = 0;
 };
 

@@ -112,17 +112,33 @@ void CGameDialog::MakeGmChat() {
   if (!m_pGmChat->Create(*window_, sheet_, *api_)) m_pGmChat.reset();
 }
 
-// Both requests wait for the network; without an answer the names stay empty and the title
-// the configured one.
+// The window shows before the platform answers: the title is the configured one until the
+// server's name comes, and a request without an answer leaves its name empty.
 void CGameDialog::QueryNames() {
   PlatformApiClient& api = api_.emplace(context_.services, context_.config.GetSettings());
   api.ExtractServerKey(m_szStartAddress);
-  if (std::optional<std::string> user = api.QueryUserName()) m_szUserName = std::move(*user);
   m_szTitle = TitleWithServer(Settings().title, "", context_.services.text);
-  if (std::optional<std::string> server = api.QueryServerName()) {
-    m_szServerName = std::move(*server);
-    m_szTitle = TitleWithServer(Settings().title, m_szServerName, context_.services.text);
-  }
+  names_.emplace(context_.windows, api);
+  names_->Start([this](std::optional<std::string> name) { OnUserName(std::move(name)); },
+                [this](std::optional<std::string> name) { OnServerName(std::move(name)); });
+}
+
+void CGameDialog::FinishNameQueries() {
+  if (names_) names_->Finish();
+}
+
+void CGameDialog::OnUserName(std::optional<std::string> name) {
+  if (!name) return;
+  m_szUserName = std::move(*name);
+  window_->InvalidateAll();
+}
+
+// A title the page has set meanwhile stays: it would have come after the server's name.
+void CGameDialog::OnServerName(std::optional<std::string> name) {
+  if (!name) return;
+  m_szServerName = std::move(*name);
+  if (m_szTitle != TitleWithServer(Settings().title, "", context_.services.text)) return;
+  SetTitleText(TitleWithServer(Settings().title, m_szServerName, context_.services.text));
 }
 
 bool CGameDialog::MakeButtons() {
@@ -476,6 +492,7 @@ void CGameDialog::HideToTray() {
       [this] { OnTrayIconClicked(); });
   if (!tray_icon_ && !hot_key_) return;
   window_->Show(platform::kSwHide);
+  if (m_pGmChat) m_pGmChat->FollowOwner(false);
   hidden_ = true;
 }
 
@@ -488,6 +505,7 @@ void CGameDialog::OnHotKey() {
 
 void CGameDialog::ShowFromTray() {
   window_->Show(platform::kSwShow);
+  if (m_pGmChat) m_pGmChat->FollowOwner(true);
   hidden_ = false;
   tray_icon_.reset();
 }
@@ -593,6 +611,10 @@ void CGameDialog::OnResized(const Rect&) {
 
 void CGameDialog::OnFocusLost() {
   if (controls_) controls_->OnFocusLost();
+}
+
+void CGameDialog::OnShown() {
+  if (on_screen_) std::exchange(on_screen_, nullptr)();
 }
 
 bool CGameDialog::OnBeforeNavigate(int, const std::string&, bool) { return false; }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "browser/game_dialog_callback.h"
@@ -14,6 +16,7 @@
 #include "game/game_placement.h"
 #include "game/game_window_context.h"
 #include "game/gm_chat_wnd.h"
+#include "game/player_names.h"
 #include "game/server_list_dlg.h"
 #include "package/launcher_config.h"
 #include "platform/services.h"
@@ -48,6 +51,10 @@ class CGameDialog final : public platform::WindowEvents,
   int DoModal();
   // The start-up steps on a made window; false at the first step that fails.
   bool OnInitDialog();
+  // Called once, when the window first comes on screen.
+  void SetOnScreen(std::function<void()> on_screen) { on_screen_ = std::move(on_screen); }
+  // Waits until the player's and the server's names are posted to the user-interface thread.
+  void FinishNameQueries();
 
   void Relayout();
   // Relayout with the next frame, once however often it is asked for until then, with the
@@ -100,6 +107,7 @@ class CGameDialog final : public platform::WindowEvents,
   void OnResized(const platform::Rect& bounds) override;
   void OnFocusLost() override;
   void OnCloseRequested() override { OnCancel(); }
+  void OnShown() override;
 
   // platform::ControlEvents
   void OnControlCommand(int control_id) override { OnCommand(control_id); }
@@ -136,6 +144,8 @@ class CGameDialog final : public platform::WindowEvents,
  private:
   const GlobalSettings& Settings() const { return context_.config.GetSettings(); }
   void QueryNames();
+  void OnUserName(std::optional<std::string> name);
+  void OnServerName(std::optional<std::string> name);
   bool MakeButtons();
   void MakeButton(size_t index, const GameButtonEntry& entry, const GamePicEntry& cell);
   void MakeCheckBox(const platform::Rect& button);
@@ -196,6 +206,8 @@ class CGameDialog final : public platform::WindowEvents,
   std::unique_ptr<platform::HotKey> hot_key_;
   std::unique_ptr<platform::TrayIcon> tray_icon_;
   std::unique_ptr<CGmChatWnd> m_pGmChat;  // goes before the game window's own window
+  std::optional<PlayerNameQueries> names_;
+  std::function<void()> on_screen_;
   bool hidden_ = false;
   bool ending_ = false;
 };

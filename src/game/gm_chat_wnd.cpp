@@ -27,9 +27,6 @@ CGmChatWnd::CGmChatWnd(const GameWindowContext& context, CGameDialog& game,
     : context_(context), m_pGame(game), m_pScriptCallback(bridge) {}
 
 CGmChatWnd::~CGmChatWnd() {
-  // A reply still on its way finds no window.
-  alive_.reset();
-  if (request_.joinable()) request_.join();
   m_page.AttachDocument(nullptr);
   m_pBrowser.reset();
   controls_.reset();
@@ -56,11 +53,8 @@ bool CGmChatWnd::Create(platform::Window& owner, const Bitmap& sheet, PlatformAp
     m_pBrowser.reset();
     return true;
   }
-  request_ = std::thread([this, &api, alive = std::weak_ptr<int>(alive_)] {
-    std::optional<std::string> address = api.QueryGsChatAddress();
-    context_.windows.PostToUiThread([this, alive, address = std::move(address)] {
-      if (alive.lock()) OpenChatPage(address);
-    });
+  request_.Start([this, &api]() -> UiBoundRequest::Answer {
+    return [this, address = api.QueryGsChatAddress()] { OpenChatPage(address); };
   });
   return true;
 }
@@ -81,9 +75,7 @@ bool CGmChatWnd::MakeCloseButton(const Bitmap& sheet) {
   return true;
 }
 
-void CGmChatWnd::FinishRequest() {
-  if (request_.joinable()) request_.join();
-}
+void CGmChatWnd::FinishRequest() { request_.Finish(); }
 
 // Without an address the browser stays empty, and so it does with anything but an absolute web
 // address: the reply names the page, but no file, script or other scheme is to run in it.
@@ -101,6 +93,10 @@ void CGmChatWnd::Show() {
 void CGmChatWnd::Hide() {
   window_->Show(platform::kSwHide);
   visible_ = false;
+}
+
+void CGmChatWnd::FollowOwner(bool owner_shown) {
+  if (visible_) window_->Show(owner_shown ? platform::kSwShow : platform::kSwHide);
 }
 
 void CGmChatWnd::SetChatTitle(const std::string& name) {

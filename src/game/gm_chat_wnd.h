@@ -3,11 +3,11 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "browser/web_browser_ex.h"
 #include "browser/web_page.h"
 #include "game/game_window_context.h"
+#include "game/ui_bound_request.h"
 #include "platform/bitmap.h"
 #include "platform/window.h"
 #include "platform_api/platform_api_client.h"
@@ -48,6 +48,9 @@ class CGmChatWnd final : public platform::WindowEvents, public BrowserEventSink 
   bool Create(platform::Window& owner, const Bitmap& sheet, PlatformApiClient& api);
   void Show();
   void Hide();
+  // An owned window stays on screen while its owner hides: the chat the player has open hides
+  // and comes back with the game window.
+  void FollowOwner(bool owner_shown);
   // "getGsName": the window's title, and the GM chat button's caption, width and visibility.
   void SetChatTitle(const std::string& name);
   // Waits for the chat page request; its answer opens from the user-interface loop.
@@ -89,9 +92,7 @@ class CGmChatWnd final : public platform::WindowEvents, public BrowserEventSink 
   CWebPage m_page;
   std::string title_;
   bool visible_ = false;
-  std::thread request_;
-  std::optional<std::string> requested_address_;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  UiBoundRequest request_{context_.windows};
 };
 
 }  // namespace launcher

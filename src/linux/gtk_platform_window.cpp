@@ -139,6 +139,8 @@ GtkPlatformWindow::GtkPlatformWindow(const WindowSpec& spec, WindowEvents& event
   g_signal_connect(window_, "key-press-event", G_CALLBACK(OnKeyPress), this);
   g_signal_connect(window_, "delete-event", G_CALLBACK(OnDelete), this);
   g_signal_connect(window_, "map-event", G_CALLBACK(OnMapEvent), this);
+  gtk_widget_add_events(window_, GDK_VISIBILITY_NOTIFY_MASK);
+  g_signal_connect(window_, "visibility-notify-event", G_CALLBACK(OnVisibility), this);
   // GTK resets the window's input shape when it realizes a child without a window of its own
   // (the overlay), which happens while the window maps: the input shape goes on again after
   // that. (Only that one: setting the outline again would make the window manager shape its
@@ -193,6 +195,7 @@ void GtkPlatformWindow::Show(int show_command) {
   switch (show_command) {
     case kSwHide:
       gtk_widget_hide(window_);
+      on_screen_ = false;
       break;
     case kSwShowMinimized:
     case kSwMinimize:
@@ -529,6 +532,18 @@ int GtkPlatformWindow::OnMapEvent(GtkWidget* widget, void*, void* self) {
   SignalScope scope;
   static_cast<GtkPlatformWindow*>(self)->Reconfigured(
       {gtk_widget_get_allocated_width(widget), gtk_widget_get_allocated_height(widget)});
+  return FALSE;
+}
+
+// The window is mapped before the window manager maps the frame around it; the X server tells
+// its visibility only once the frame is mapped too, when it is on screen.
+int GtkPlatformWindow::OnVisibility(GtkWidget*, void*, void* self) {
+  SignalScope scope;
+  auto* window = static_cast<GtkPlatformWindow*>(self);
+  if (!window->on_screen_) {
+    window->on_screen_ = true;
+    window->events_.OnShown();
+  }
   return FALSE;
 }
 

@@ -78,6 +78,7 @@ class GtkPlatformWindow final : public Window {
   static int OnQueryTooltip(GtkWidget*, int x, int y, int keyboard, GtkTooltip* tip, void* self);
   static int OnConfigure(GtkWidget*, GdkEventConfigure* event, void* self);
   static int OnMapEvent(GtkWidget*, void* event, void* self);
+  static int OnVisibility(GtkWidget*, void* event, void* self);
   static int OnWindowState(GtkWidget*, GdkEventWindowState* event, void* self);
   static int OnKeyPress(GtkWidget*, GdkEventKey* event, void* self);
   static int OnDelete(GtkWidget*, void* event, void* self);
@@ -107,6 +108,7 @@ class GtkPlatformWindow final : public Window {
   Rect bounds_;           // as last set or configured
   Rect reported_bounds_;  // as the core last heard of it
   bool iconified_ = false;
+  bool on_screen_ = false;    // told since it was last hidden
   bool full_screen_ = false;  // asked of the window manager
   CairoSurface skin_;
   CairoRegion skin_region_;  // where the picture's alpha is not 0

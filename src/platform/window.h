@@ -60,6 +60,8 @@ class WindowEvents {
   virtual void OnCommand(int /*command_id*/) {}
   // The window system asks the window to close (its close box, Alt+F4): the core decides.
   virtual void OnCloseRequested() = 0;
+  // The window has come on screen (each time it is shown after being hidden).
+  virtual void OnShown() {}
 };
 
 enum class WindowKind {

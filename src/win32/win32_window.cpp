@@ -296,11 +296,17 @@ void Win32Window::SetBounds(const Rect& bounds) {
 void Win32Window::Show(int show_command) {
   if (main_ == nullptr) return;
   if (companion_ != nullptr && show_command == kSwHide) ShowWindow(companion_, SW_HIDE);
+  const bool was_visible = IsWindowVisible(main_) != FALSE;
   ShowWindow(main_, show_command);
   // The system hides an owned window while its owner is minimized and brings it back on
   // restore; otherwise it shows and hides with the layered window, on top of it.
   if (companion_ != nullptr && show_command != kSwHide && !IsIconic(main_)) {
     ShowWindow(companion_, SW_SHOW);
+  }
+  // Painted at once, so that the window is on screen when the core hears of it.
+  if (!was_visible && IsWindowVisible(main_)) {
+    UpdateWindow(main_);
+    events_.OnShown();
   }
 }
 

@@ -79,6 +79,7 @@ struct SequenceCase {
   std::vector<std::string> arguments;
   std::string game_address;  // what the launcher window hands over
   std::vector<std::string> log;
+  bool game_comes_on_screen = true;
 };
 
 void PrintTo(const SequenceCase& test_case, std::ostream* out) { *out << test_case.name; }
@@ -90,6 +91,7 @@ TEST_P(WindowSequenceTest, RunsTheWindowsInOrder) {
   const SequenceCase& test_case = GetParam();
   InstallClient(ClientEntries(ConfigText(test_case.global_lines)));
   windows_.game_address = test_case.game_address;
+  windows_.game_comes_on_screen = test_case.game_comes_on_screen;
 
   ASSERT_TRUE(App().InitInstance(test_case.arguments));
   App().ExitInstance();
@@ -103,41 +105,49 @@ const std::string kLongGameAddress = "http://h/" + Repeat("界", 100);  // 309 b
 
 INSTANTIATE_TEST_SUITE_P(
     LauncherApp, WindowSequenceTest,
-    ::testing::Values(
-        SequenceCase{"FirstUrlOfThreeBytesOpensTheGameWindowAlone",
-                     "firstUrl=a:b\r\n",
-                     {"http://start"},
-                     "",
-                     {"game created", "game address a:b", "game runs", "game destroyed"}},
-        SequenceCase{"FirstUrlOfTwoBytesOpensTheLauncherWithAnEmptyAddress",
-                     "firstUrl=ab\r\n",
-                     {},
-                     "",
-                     {"launcher created ", "launcher runs"}},
-        SequenceCase{"OnlyTheFirstArgumentIsTheStartAddress",
-                     "",
-                     {"http://one", "http://two"},
-                     "",
-                     {"launcher created http://one", "launcher runs"}},
-        SequenceCase{
-            "GameAddressReplacesTheLauncherByTheGameWindow",
-            "",
-            {},
-            "http://host/game/play?server=7",
-            {"launcher created ", "launcher runs", "launcher destroyed", "game created",
-             "game address http://host/game/play?server=7", "game runs", "game destroyed"}},
-        SequenceCase{"LongStartAddressIsCutAtACharacterBoundary",
-                     "",
-                     {Repeat("é", 200)},
-                     "",
-                     {"launcher created " + Repeat("é", 127), "launcher runs"}},
-        SequenceCase{
-            "LongGameAddressKeeps255Bytes",
-            "",
-            {},
-            kLongGameAddress,
-            {"launcher created ", "launcher runs", "launcher destroyed", "game created",
-             "game address " + kLongGameAddress.substr(0, 255), "game runs", "game destroyed"}}),
+    ::testing::Values(SequenceCase{"FirstUrlOfThreeBytesOpensTheGameWindowAlone",
+                                   "firstUrl=a:b\r\n",
+                                   {"http://start"},
+                                   "",
+                                   {"game created", "game address a:b", "game runs",
+                                    "game on screen", "game destroyed"}},
+                      SequenceCase{"FirstUrlOfTwoBytesOpensTheLauncherWithAnEmptyAddress",
+                                   "firstUrl=ab\r\n",
+                                   {},
+                                   "",
+                                   {"launcher created ", "launcher runs"}},
+                      SequenceCase{"OnlyTheFirstArgumentIsTheStartAddress",
+                                   "",
+                                   {"http://one", "http://two"},
+                                   "",
+                                   {"launcher created http://one", "launcher runs"}},
+                      SequenceCase{"TheLauncherStaysUntilTheGameWindowIsOnScreen",
+                                   "",
+                                   {},
+                                   "http://host/game/play?server=7",
+                                   {"launcher created ", "launcher runs", "game created",
+                                    "game address http://host/game/play?server=7", "game runs",
+                                    "game on screen", "launcher destroyed", "game destroyed"}},
+                      SequenceCase{"AGameWindowThatNeverShowsTakesTheLauncherAlongWhenItEnds",
+                                   "",
+                                   {},
+                                   "http://host/game/play?server=7",
+                                   {"launcher created ", "launcher runs", "game created",
+                                    "game address http://host/game/play?server=7", "game runs",
+                                    "launcher destroyed", "game destroyed"},
+                                   false},
+                      SequenceCase{"LongStartAddressIsCutAtACharacterBoundary",
+                                   "",
+                                   {Repeat("é", 200)},
+                                   "",
+                                   {"launcher created " + Repeat("é", 127), "launcher runs"}},
+                      SequenceCase{"LongGameAddressKeeps255Bytes",
+                                   "",
+                                   {},
+                                   kLongGameAddress,
+                                   {"launcher created ", "launcher runs", "game created",
+                                    "game address " + kLongGameAddress.substr(0, 255), "game runs",
+                                    "game on screen", "launcher destroyed", "game destroyed"}}),
     [](const ::testing::TestParamInfo<SequenceCase>& case_info) { return case_info.param.name; });
 
 TEST_F(LauncherAppTest, LauncherWindowGetsTheDecodedBackground) {

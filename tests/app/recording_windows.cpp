@@ -1,5 +1,7 @@
 #include "recording_windows.h"
 
+#include <utility>
+
 namespace launcher::testing {
 
 namespace {
@@ -26,14 +28,20 @@ class RecordingGameWindow : public GameWindow {
   void SetStartAddress(const std::string& address) override {
     owner_.log.push_back("game address " + address);
   }
+  void WhenOnScreen(std::function<void()> on_screen) override { on_screen_ = std::move(on_screen); }
   int DoModal() override {
     owner_.log.push_back(app_.GetGameDialog() == this ? "game runs" : "game runs unknown");
+    if (owner_.game_comes_on_screen && on_screen_) {
+      owner_.log.push_back("game on screen");
+      on_screen_();
+    }
     return 1;
   }
 
  private:
   RecordingWindows& owner_;
   LauncherApp& app_;
+  std::function<void()> on_screen_;
 };
 
 }  // namespace

@@ -19,6 +19,8 @@ class RecordingWindows : public WindowFactory {
   std::unique_ptr<GameWindow> CreateGameWindow(LauncherApp& app) override;
 
   std::string game_address;
+  // Whether the game window comes on screen while it runs (not when its start-up fails).
+  bool game_comes_on_screen = true;
   std::vector<std::string> log;
   // Size of the background the launcher window was given.
   int background_width = -1;

@@ -26,6 +26,23 @@ std::string SystemPath() {
 
 }  // namespace
 
+Pixels Region(const Screenshot& shot, const XRect& rect) {
+  Pixels pixels;
+  for (int y = rect.y; y < rect.y + rect.height; ++y) {
+    for (int x = rect.x; x < rect.x + rect.width; ++x) pixels.push_back(shot.At(x, y));
+  }
+  return pixels;
+}
+
+int TextEnd(const Screenshot& shot, const XRect& rect) {
+  for (int x = rect.x + rect.width - 1; x >= rect.x; --x) {
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+      if (!Near(shot.At(x, y), kTitleBackground, 24)) return x + 1;
+    }
+  }
+  return rect.x;
+}
+
 std::optional<XRect> ParsePlace(const std::string& text) {
   XRect rect;
   char comma = 0;

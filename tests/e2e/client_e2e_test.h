@@ -46,6 +46,18 @@ struct Point {
   int y = 0;
 };
 
+// The title text box of the demo skin's maximized game window, and the title's background.
+inline constexpr XRect kTitleText = {kWorkArea.x + 38, kWorkArea.y + 6, 240, 16};
+inline constexpr uint32_t kTitleBackground = 0x52070B;
+
+using Pixels = std::vector<uint32_t>;
+
+Pixels Region(const Screenshot& shot, const XRect& rect);
+
+// One past the rightmost column of `rect` that holds anything but the title's background: how
+// far the title text reaches.
+int TextEnd(const Screenshot& shot, const XRect& rect);
+
 // One [linkN] of the packed skin, its rectangle in the window.
 struct Link {
   int type = 0;

@@ -16,7 +16,6 @@ namespace {
 // area (974 wide): the title text box, the tag-12 link button (x = -260, 44 wide), the GM chat
 // button (its 64-wide cell at x = -384) and the server list button (x = 404, 64 wide).
 constexpr int kGameWidth = kWorkArea.width;
-constexpr XRect kTitleText = {kWorkArea.x + 38, kWorkArea.y + 6, 240, 16};
 constexpr Point kSiteLink = {kWorkArea.x + kGameWidth - 260 + 22, kWorkArea.y + 3 + 11};
 constexpr int kGmButtonRight = kWorkArea.x + kGameWidth - 384 + 64;
 constexpr int kServerListRight = kWorkArea.x + 404 + 64;
@@ -31,34 +30,12 @@ constexpr Point kCloseButton = {kWorkArea.x + kGameWidth - 14, kWorkArea.y + 13}
 constexpr Point kChatCloseButton = {418, 15};
 // The game page's top, below the title band.
 constexpr int kPageTop = kWorkArea.y + 27;
-// The middle of the game page's scene and its colour, and the title's background.
+// The middle of the game page's scene and its colour.
 constexpr Point kScene = {kWorkArea.x + kGameWidth / 2,
                           kWorkArea.y + 27 + (kWorkArea.height - 27) / 2};
 constexpr uint32_t kSceneColour = 0x213247;
-constexpr uint32_t kTitleBackground = 0x52070B;
 // The GM chat button changes its face every 500 ms while it blinks.
 constexpr auto kBlinkStep = std::chrono::milliseconds(500);
-
-using Pixels = std::vector<uint32_t>;
-
-Pixels Region(const Screenshot& shot, const XRect& rect) {
-  Pixels pixels;
-  for (int y = rect.y; y < rect.y + rect.height; ++y) {
-    for (int x = rect.x; x < rect.x + rect.width; ++x) pixels.push_back(shot.At(x, y));
-  }
-  return pixels;
-}
-
-// One past the rightmost column of `rect` that holds anything but the title's background: how
-// far the title text reaches.
-int TextEnd(const Screenshot& shot, const XRect& rect) {
-  for (int x = rect.x + rect.width - 1; x >= rect.x; --x) {
-    for (int y = rect.y; y < rect.y + rect.height; ++y) {
-      if (!Near(shot.At(x, y), kTitleBackground, 24)) return x + 1;
-    }
-  }
-  return rect.x;
-}
 
 Json::Value Arguments(const std::vector<Json::Value>& values) {
   Json::Value args(Json::arrayValue);

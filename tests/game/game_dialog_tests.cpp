@@ -132,6 +132,18 @@ class GameDialogTest : public ::testing::Test {
     EXPECT_TRUE(windows_.end_modal_calls().empty());
   }
 
+  // A request of the game window's start-up, as the platform receives it.
+  std::string RequestAddress(std::optional<std::string> (PlatformApiClient::*query)()) {
+    platform::fake::FakePlatform probe;
+    probe.md5 = &md5_;
+    platform::Services services = probe.services();
+    GlobalSettings settings = config_.GetSettings();
+    PlatformApiClient client(services, settings);
+    client.ExtractServerKey(kGameAddress);
+    (client.*query)();
+    return probe.http.requested_urls().back();
+  }
+
   bool Visible(CGameDialog& dialog, int32_t type) {
     CxSkinButton* button = dialog.FindButtonByTag(type);
     return button != nullptr && button->IsWindowVisible();
@@ -169,6 +181,93 @@ TEST_F(GameDialogTest, StartsMaximizedWithTheStateButtonsOfThatState) {
     // No platform reply here: the title is the configured one.
     EXPECT_EQ(dialog.GetTitle(), "演示游戏");
   });
+}
+
+// The platform's answers for the player's and the server's names; nothing for a transport error.
+struct NamesCase {
+  std::string name;
+  std::optional<std::string> user_reply;
+  std::optional<std::string> server_reply;
+  std::string user_name;  // drawn right-aligned in the title bar
+  std::string title;
+};
+
+void PrintTo(const NamesCase& names, std::ostream* out) { *out << names.name; }
+
+class NamesTest : public GameDialogTest, public ::testing::WithParamInterface<NamesCase> {
+ protected:
+  void Serve(std::optional<std::string> (PlatformApiClient::*query)(),
+             const std::optional<std::string>& reply) {
+    const std::string address = RequestAddress(query);
+    if (!reply) return platform_.http.FailTransport(address);
+    platform_.http.Respond(address, reply->empty() ? 500 : 200, *reply);
+  }
+};
+
+// The window is on screen with its frame and the configured title before the platform has
+// answered; each name is filled in when it arrives, and a request without an answer leaves the
+// name empty and the title the configured one.
+TEST_P(NamesTest, TheWindowShowsFirstAndTheNamesFollow) {
+  const NamesCase& names = GetParam();
+  Install();
+  Serve(&PlatformApiClient::QueryUserName, names.user_reply);
+  Serve(&PlatformApiClient::QueryServerName, names.server_reply);
+  Run([&](CGameDialog& dialog, FakeWindow& window) {
+    dialog.FinishNameQueries();
+    EXPECT_EQ(window.shows(), (std::vector<int>{platform::kSwShow}));
+    EXPECT_EQ(dialog.GetTitle(), "演示游戏");
+    EXPECT_EQ(dialog.GetUserName(), "");
+    windows_.RunPosted();
+    EXPECT_EQ(dialog.GetUserName(), names.user_name);
+    EXPECT_EQ(dialog.GetTitle(), names.title);
+    platform::fake::RecordingPainter painter;
+    window.events().OnPaint(painter, kWorkArea);
+    ASSERT_GE(painter.texts.size(), 2u);
+    EXPECT_EQ(painter.texts[0].text, names.title);
+    EXPECT_EQ(painter.texts[1].text, names.user_name);
+  });
+}
+
+const char kUserReply[] = R"({"errno":"0","data":{"user_name":"逍遥剑客"}})";
+const char kServerReply[] = R"({"servername":"青龙一区"})";
+
+INSTANTIATE_TEST_SUITE_P(
+    GameDialog, NamesTest,
+    ::testing::Values(NamesCase{"BothAnswer", kUserReply, kServerReply, "逍遥剑客",
+                                "演示游戏青龙一区"},
+                      NamesCase{"TheUserNameFails", "", kServerReply, "", "演示游戏青龙一区"},
+                      NamesCase{"TheServerNameFails", kUserReply, "", "逍遥剑客", "演示游戏"},
+                      NamesCase{"NeitherArrives", std::nullopt, std::nullopt, "", "演示游戏"}),
+    [](const ::testing::TestParamInfo<NamesCase>& case_info) { return case_info.param.name; });
+
+// The page's title comes after the server's name; a late server name leaves it alone.
+TEST_F(NamesTest, ALateServerNameLeavesThePagesTitle) {
+  Install();
+  Serve(&PlatformApiClient::QueryServerName, kServerReply);
+  Run([&](CGameDialog& dialog, FakeWindow& window) {
+    dialog.FinishNameQueries();
+    platform::ScriptBridge& bridge = *LoadedPage(window).bridge();
+    bridge.Invoke(*bridge.GetIdOfName("JsCallClient"), {Text("6"), Text("第二章"), Text("x")});
+    windows_.RunPosted();
+    EXPECT_EQ(dialog.GetServerName(), "青龙一区");
+    EXPECT_EQ(dialog.GetTitle(), "演示游戏-第二章");
+  });
+}
+
+// The launcher goes once the game window is on screen, and only then: not again when the window
+// comes back from the tray.
+TEST_F(GameDialogTest, TellsOnceThatItIsOnScreen) {
+  Install();
+  int told = 0;
+  dialog_.SetOnScreen([&] { ++told; });
+  windows_.set_modal_script([&](FakeWindow&) {
+    EXPECT_EQ(told, 1);
+    windows_.PressHotKey();
+    windows_.PressHotKey();
+  });
+  dialog_.SetStartAddress(kGameAddress);
+  dialog_.DoModal();
+  EXPECT_EQ(told, 1);
 }
 
 TEST_F(GameDialogTest, TheGamePageOpensHiddenWithTheBridgeForTheApiHostOnly) {
@@ -853,14 +952,7 @@ class GmChatTest : public GameDialogTest {
  protected:
   // The chat page request the game window's start-up makes, as the platform receives it.
   std::string ChatRequestAddress() {
-    platform::fake::FakePlatform probe;
-    probe.md5 = &md5_;
-    platform::Services services = probe.services();
-    GlobalSettings settings = config_.GetSettings();
-    PlatformApiClient client(services, settings);
-    client.ExtractServerKey(kGameAddress);
-    client.QueryGsChatAddress();
-    return probe.http.requested_urls().back();
+    return RequestAddress(&PlatformApiClient::QueryGsChatAddress);
   }
 
   void ServeChatPage() {
@@ -1016,6 +1108,34 @@ TEST_F(GmChatTest, TheChatButtonOpensItAndStopsTheBlinkItsCloseButtonHidesIt) {
     EXPECT_TRUE(chat.IsVisible());
     // The same page, not a reloaded one.
     EXPECT_EQ(window.web_views().front()->navigations().size(), 2u);
+  });
+}
+
+// An owned window stays on screen while its owner hides: the open chat goes and comes back with
+// the game window, by the boss key and by the tray; a closed one stays closed.
+TEST_F(GmChatTest, AnOpenChatHidesAndComesBackWithTheGameWindow) {
+  Install();
+  ServeChatPage();
+  Run([&](CGameDialog& dialog, FakeWindow&) {
+    CGmChatWnd& chat = Chat(dialog);
+    FakeWindow& window = *windows_.window("gm-chat");
+    windows_.PressHotKey();
+    windows_.PressHotKey();
+    EXPECT_TRUE(window.shows().empty());
+
+    dialog.OnCommand(kGameButtonIdBase + kGmChatButton);
+    windows_.PressHotKey();
+    ASSERT_TRUE(dialog.IsHiddenToTray());
+    EXPECT_EQ(window.shows().back(), platform::kSwHide);
+    windows_.PressHotKey();
+    EXPECT_EQ(window.shows().back(), platform::kSwShow);
+    EXPECT_TRUE(chat.IsVisible());
+
+    dialog.OnCommand(kGameButtonIdBase + kTrayButton);
+    EXPECT_EQ(window.shows().back(), platform::kSwHide);
+    windows_.ClickTrayIcon();
+    EXPECT_EQ(window.shows().back(), platform::kSwShow);
+    EXPECT_EQ(window.shows().size(), 5u);
   });
 }
 

@@ -12,10 +12,11 @@ url=$LAUNCHER_DEMO_PLATFORM_URL
 export WINEDEBUG=-all
 close_caption=client
 close_text="确定要退出游戏吗？"
-game_target="/game/play?from=e2e"
+# Its server key (42) gives the server's name a path of its own on the platform.
+game_target="/game/play?skey=42&from=e2e"
 # Messages and codes the probe sends, in decimal.
 wm_command=273 wm_syscommand=274 sc_close=61536 sc_restore=61728
-full_screen_command=1528
+full_screen_command=1528 gm_chat_command=194
 tray_message=1524 tray_icon=128
 wm_lbuttonup=514 wm_lbuttondblclk=515 wm_rbuttonup=517
 
@@ -214,11 +215,20 @@ wait "$client_pid" || status=$?
 ((status == 0)) || fail "the client ended with $status"
 echo "e2e_client_windows: the close button asks; Cancel keeps the launcher, OK ends the client"
 
+set_fault() {  # PATH KIND
+  curl -fsS -d path="$1" -d kind="$2" "$url/_fault" >/dev/null || fail "no fault $2 on $1"
+}
+
 # A start address into the game: never asked for by the launcher, opened by the game window,
-# which starts maximized in the work area.
+# which starts maximized in the work area. The platform holds the server's name far past the
+# client's 8 s deadline: a game window on screen within that deadline was shown while the
+# request still waited.
+set_fault /api/42 slow
 (cd "$work" && exec "$wine_run" "$client_exe" "$url$game_target") &
 client_pid=$!
-await 120 has_game_window || fail "no game window"
+await 120 was_requested /api/42 || fail "the game window never asked for the server's name"
+await 7 has_game_window || fail "no game window while the server's name was on its way"
+set_fault /api/42 none
 await 60 was_requested "$game_target" || fail "the game window never asked for its address"
 # The GM chat window is made last and asks for its page after the game's: a second request of
 # the game's address from the window's making would have come before it.
@@ -334,6 +344,22 @@ await 30 has_no_game_window || fail "Alt+D did not hide the game window"
 probe press "$game" alt D || fail "Alt+D could not be pressed"
 await 30 has_game_window || fail "Alt+D did not bring the game window back"
 echo "e2e_client_windows: Alt+D hides the game window and brings it back"
+
+# An owned window stays on screen while its owner hides: the open GM chat window goes with the
+# game window and comes back with it.
+shown() { [[ $(window_field "$1" 1) == 1 ]]; }  # HWND
+hidden() { [[ $(window_field "$1" 1) == 0 ]]; }  # HWND
+probe post "$game" $wm_command $gm_chat_command 0 || fail "the GM chat command could not be sent"
+await 30 shown "$gm_chat" || fail "the GM chat command did not open the chat"
+probe press "$game" alt D || fail "Alt+D could not be pressed"
+await 30 hidden "$game" || fail "Alt+D did not hide the game window"
+await 30 hidden "$gm_chat" || fail "the open GM chat window stayed when the game window hid"
+probe press "$game" alt D || fail "Alt+D could not be pressed"
+await 30 shown "$game" || fail "Alt+D did not bring the game window back"
+await 30 shown "$gm_chat" || fail "the GM chat window did not come back with the game window"
+probe close "$gm_chat" || fail "the GM chat window could not be closed"
+await 30 hidden "$gm_chat" || fail "the GM chat window's close did not hide it"
+echo "e2e_client_windows: the open GM chat window hides and comes back with the game window"
 
 # The window manager's close asks with the executable's name; Cancel keeps the game and its
 # GM chat window.

@@ -22,6 +22,8 @@ using HandlerResponse = httplib::Server::HandlerResponse;
 // then the normal reply; bounded so that a forgotten fault ties up no thread for ever. A page
 // asked for late waits at most as long.
 constexpr std::chrono::milliseconds kSlowReplyDelay = std::chrono::seconds(60);
+// A late reply comes well after a player would notice a wait, and before the client gives up.
+constexpr std::chrono::milliseconds kLateReplyDelay = std::chrono::seconds(5);
 // A trickled reply announces its length and sends two bytes a second: a minute in all, which
 // no stall time-out ever notices.
 constexpr size_t kTrickleBytes = 120;
@@ -283,6 +285,9 @@ HandlerResponse DemoServer::ApplyFault(const httplib::Request& request,
       return HandlerResponse::Handled;
     case FaultKind::kSlow:
       Wait(kSlowReplyDelay);
+      return HandlerResponse::Unhandled;
+    case FaultKind::kLate:
+      Wait(kLateReplyDelay);
       return HandlerResponse::Unhandled;
     case FaultKind::kTrickle:
       Trickle(response);

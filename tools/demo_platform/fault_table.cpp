@@ -7,7 +7,7 @@ std::optional<FaultKind> ParseFaultKind(const std::string& text) {
       {"none", FaultKind::kNone},         {"404", FaultKind::kNotFound},
       {"500", FaultKind::kServerError},   {"notjson", FaultKind::kNotJson},
       {"slow", FaultKind::kSlow},         {"trickle", FaultKind::kTrickle},
-      {"deepjson", FaultKind::kDeepJson},
+      {"deepjson", FaultKind::kDeepJson}, {"late", FaultKind::kLate},
   };
   const auto kind = kinds.find(text);
   if (kind == kinds.end()) return std::nullopt;

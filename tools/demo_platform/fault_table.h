@@ -13,6 +13,7 @@ enum class FaultKind {
   kServerError,  // "500"
   kNotJson,      // "notjson": 200 with a body that is no JSON
   kSlow,         // "slow": nothing is sent for a long while, then the normal reply
+  kLate,         // "late": nothing is sent for 5 s, then the normal reply, inside any deadline
   kTrickle,      // "trickle": 200, and the body two bytes a second, never fast enough to stall
   kDeepJson,     // "deepjson": 200 with objects nested thousands deep ({"a":{"a":...}})
 };

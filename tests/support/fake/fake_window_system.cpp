@@ -19,6 +19,13 @@ FakeWindow::FakeWindow(FakeWindowSystem& system, const WindowSpec& spec, WindowE
 
 FakeWindow::~FakeWindow() { std::erase(system_.windows_, this); }
 
+void FakeWindow::Show(int show_command) {
+  shows_.push_back(show_command);
+  if (show_command != kSwHide && show_command != kSwMinimize && show_command != kSwShowMinimized) {
+    events_.OnShown();
+  }
+}
+
 void FakeWindow::SetBounds(const Rect& bounds) {
   bounds_ = bounds;
   bounds_pending_ = true;

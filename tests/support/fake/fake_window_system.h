@@ -41,7 +41,8 @@ class FakeWindow : public Window {
   // Like GTK, the window tells the core of the change afterwards, from the loop (RunPosted),
   // even when the core made it.
   void SetBounds(const Rect& bounds) override;
-  void Show(int show_command) override { shows_.push_back(show_command); }
+  // A show command that shows tells the core at once that the window is on screen.
+  void Show(int show_command) override;
   void Invalidate(const Rect& client) override { invalidations_.push_back(client); }
   void InvalidateAll() override { ++invalidate_all_count_; }
   void SetSkin(const Bitmap& picture) override { skin_ = &picture; }
