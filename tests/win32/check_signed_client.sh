@@ -12,7 +12,7 @@ fail() {
 }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-unsigned_warning="the Windows client is not signed: updates will be refused"
+unsigned_warning="the Windows client: not signed, so it refuses every update"
 
 "$tool" pack "$exe" "$skin" -o "$work/packed.exe" >/dev/null || fail "cannot pack $exe"
 "$tool" check "$work/packed.exe" >"$work/packed.txt" || fail "the packed client does not check"
