@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <exception>
 #include <limits>
-#include <memory>
+
+#include "util/json_text.h"
 
 namespace launcher::platform::linux_backend {
 
@@ -51,17 +51,8 @@ std::optional<Json::Value> ParseBounded(std::string_view text) {
   builder["strictRoot"] = true;
   builder["allowComments"] = false;
   builder["failIfExtra"] = true;
-  const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  Json::Value root;
-  // jsoncpp reports some faults (a text deeper than the limit among them) by throwing.
-  try {
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, nullptr)) {
-      return std::nullopt;
-    }
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-  if (!root.isObject()) return std::nullopt;
+  std::optional<Json::Value> root = ParseJsonText(text, builder);
+  if (!root || !root->isObject()) return std::nullopt;
   return root;
 }
 

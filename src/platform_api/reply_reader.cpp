@@ -3,11 +3,10 @@
 #include <json/json.h>
 
 #include <cstdlib>
-#include <exception>
-#include <memory>
 
 #include "platform_api/fetch_text.h"
 #include "platform_api/web_text.h"
+#include "util/json_text.h"
 
 namespace launcher {
 namespace {
@@ -23,17 +22,7 @@ std::optional<Json::Value> ParseReply(std::string_view body) {
   // The builder's defaults are those of the classic reader: comments allowed, any root.
   Json::CharReaderBuilder builder;
   builder["stackLimit"] = kMaxReplyDepth;
-  const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  Json::Value root;
-  // jsoncpp reports some faults (a reply deeper than the limit among them) by throwing.
-  try {
-    if (!reader->parse(body.data(), body.data() + body.size(), &root, nullptr)) {
-      return std::nullopt;
-    }
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-  return root;
+  return ParseJsonText(body, builder);
 }
 
 // The member of an object, or null for anything else: looking a member up in an array or a
