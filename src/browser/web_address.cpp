@@ -99,8 +99,10 @@ bool IsBrowsableAddress(std::string_view address) {
   return HoldsOnlyAddressBytes(address) && ParseWebAddress(address).has_value();
 }
 
+// The scheme alone decides here: the bytes the system browser must not be handed are the
+// engine's own business inside a view, where pages carry them in queries and paths.
 bool IsLoadableAddress(std::string_view address) {
-  return IsBrowsableAddress(address) || LowerAscii(address) == "about:blank";
+  return ParseWebAddress(address).has_value() || LowerAscii(address) == "about:blank";
 }
 
 std::optional<platform::TrustedHost> TrustedHostOf(std::string_view platform_address) {

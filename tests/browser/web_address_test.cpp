@@ -181,6 +181,9 @@ TEST(LoadableAddress, OnlyWebAddressesAndTheEmptyPageLoad) {
       {"https://api.game.example/", true},
       {"HTTPS://API.GAME.EXAMPLE/", true},
       {"HtTp://ads.example/frame?x=1", true},
+      // What the system browser is not handed, a view still loads as the engine gave it.
+      {"http://127.0.0.1/game/play?q={\"a\":1}|b^c", true},
+      {"http://127.0.0.1/\xE4\xB8\xAD?name=a b", true},
       {"about:blank", true},
       {"ABOUT:BLANK", true},
       {"About:Blank", true},
