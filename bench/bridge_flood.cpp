@@ -2,7 +2,9 @@
 // platform's flood page (demo/pages/hostile/flood.html), which calls one member of
 // window.external 10,000 times a second. The client's memory (RSS and PSS of its own process,
 // from /proc/PID/smaps_rollup) is sampled every second for the given time; a table shows it
-// every five seconds, then the start, the highest and the end, with the calls the page made.
+// every five seconds for the first minute and every minute after it, then the start, the highest
+// and the end, with the calls the page made, and the growth after the first minute (the soak:
+// FLOOD_RATE=10, 600 s).
 // usage: bridge_flood [SECONDS] [CALL...]
 //   CALL: a JsCallClient code (6: the title) or getGsName, getNewMsg, Ro360Zedo; default 6 and 3
 //   (a code that does nothing), 60 seconds each. FLOOD_RATE sets the calls a second.
@@ -30,6 +32,8 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kLimit{60000};
 constexpr auto kSampleStep = std::chrono::seconds(1);
 constexpr int kRowEvery = 5;
+constexpr int kLongRowEvery = 60;
+constexpr int kSettledSecond = 60;
 constexpr int kDefaultRate = 10000;
 
 struct Memory {
@@ -87,6 +91,7 @@ bool Measure(const std::string& call, int seconds) {
   std::optional<Memory> start = MemoryOf(client->pid());
   Memory highest = start.value_or(Memory{});
   Memory last = highest;
+  std::optional<Memory> settled;
   const Clock::time_point began = Clock::now();
   for (int second = 0; second <= seconds && start; ++second) {
     std::this_thread::sleep_until(began + second * kSampleStep);
@@ -98,7 +103,8 @@ bool Measure(const std::string& call, int seconds) {
     last = *now;
     highest.rss_kb = std::max(highest.rss_kb, now->rss_kb);
     highest.pss_kb = std::max(highest.pss_kb, now->pss_kb);
-    if (second % kRowEvery == 0) {
+    if (second == kSettledSecond) settled = now;
+    if (second % (second <= kSettledSecond ? kRowEvery : kLongRowEvery) == 0) {
       std::printf("%6d %10.1f %10.1f %12ld\n", second, Mb(now->rss_kb), Mb(now->pss_kb),
                   CallsMade(desk));
       std::fflush(stdout);
@@ -113,6 +119,12 @@ bool Measure(const std::string& call, int seconds) {
       Mb(start->rss_kb), Mb(highest.rss_kb), Mb(highest.rss_kb - start->rss_kb), Mb(last.rss_kb),
       Mb(last.rss_kb - start->rss_kb), Mb(start->pss_kb), Mb(highest.pss_kb),
       Mb(highest.pss_kb - start->pss_kb), made);
+  if (settled) {
+    std::printf(
+        "after the first minute: RSS %.1f MB to %.1f MB (%+.1f), PSS %.1f MB to %.1f MB (%+.1f)\n",
+        Mb(settled->rss_kb), Mb(last.rss_kb), Mb(last.rss_kb - settled->rss_kb),
+        Mb(settled->pss_kb), Mb(last.pss_kb), Mb(last.pss_kb - settled->pss_kb));
+  }
   return true;
 }
 

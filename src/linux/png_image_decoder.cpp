@@ -46,6 +46,9 @@ class PngReader {
     png_set_chunk_malloc_max(png_, kMaxChunkBytes);
     // A negative count skips every ancillary chunk but tRNS, the one that changes pixels.
     png_set_keep_unknown_chunks(png_, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    // Each image data chunk's CRC, which libpng checks, already guards the same bytes; the
+    // stream's Adler-32 over every inflated byte would cost a quarter of the decode again.
+    png_set_option(png_, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
   }
   ~PngReader() { png_destroy_read_struct(&png_, &info_, nullptr); }
   PngReader(const PngReader&) = delete;

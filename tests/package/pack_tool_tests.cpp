@@ -74,7 +74,8 @@ void ExpectEntries(const PackedContents& packed, const std::vector<testing::ZipS
   }
   EXPECT_EQ(packed.names, expected_names);
   for (const testing::ZipRecord& record : testing::ReadZipRecords(packed.archive)) {
-    EXPECT_EQ(record.method, 8) << record.name << " is not deflated";
+    // Pictures are stored as they are (their pixels are deflated already), the rest deflated.
+    EXPECT_EQ(record.method, record.name.ends_with(".png") ? 0 : 8) << record.name;
   }
 }
 

@@ -133,11 +133,17 @@ std::optional<std::vector<SkinFile>> CollectSkin(const fs::path& skin, Failure& 
   return fs::is_directory(status) ? CollectFolder(skin, failure) : CollectZip(skin, failure);
 }
 
+// A picture's pixels are deflated inside its PNG already: deflating them again saves next to
+// nothing, and costs the pack its speed and the client a second inflate of every picture.
+ZipMethod MethodFor(const std::string& name) {
+  return name.ends_with(".png") ? ZipMethod::kStored : ZipMethod::kDeflated;
+}
+
 std::optional<std::vector<uint8_t>> BuildArchive(const std::vector<SkinFile>& files,
                                                  Failure& failure) {
   ZipWriter writer;
   for (const SkinFile& file : files) {
-    if (!writer.Add(file.name, file.contents)) {
+    if (!writer.Add(file.name, file.contents, MethodFor(file.name))) {
       failure = "cannot add " + file.name + " to the package";
       return std::nullopt;
     }
