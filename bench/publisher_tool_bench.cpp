@@ -2,6 +2,8 @@
 // packed with 10,000 small picture entries, and `pack` of a skin of 50 MB of pictures beside
 // the disk's own speed (reading the same files and writing as many bytes behind the client).
 // Each figure is the median of a few alternating runs.
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -68,13 +70,32 @@ uint64_t FolderBytes(const fs::path& folder) {
   return bytes;
 }
 
-double Seconds(const std::function<void()>& work) {
-  const Clock::time_point start = Clock::now();
-  work();
-  return std::chrono::duration<double>(Clock::now() - start).count();
+// Wall time, and the processor time of the tool's processes (user and system): on a shared
+// machine the second says what the tool itself costs.
+struct Times {
+  double wall = 0;
+  double tool_cpu = 0;
+};
+
+double ChildrenCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  const auto seconds = [](const timeval& time) {
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+  };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-double Median(std::vector<double> values) {
+Times Measure(const std::function<void()>& work) {
+  const double cpu = ChildrenCpuSeconds();
+  const Clock::time_point start = Clock::now();
+  work();
+  return {std::chrono::duration<double>(Clock::now() - start).count(), ChildrenCpuSeconds() - cpu};
+}
+
+double Median(const std::vector<Times>& runs, double Times::*figure) {
+  std::vector<double> values;
+  for (const Times& run : runs) values.push_back(run.*figure);
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
 }
@@ -108,16 +129,17 @@ void CheckManyPictures(const TempDir& scratch) {
   CopyDemoSkin(skin);
   AddSmallPictures(skin);
   const fs::path client = scratch.path() / "many-client";
-  const double pack = Seconds([&] { Pack(skin, client); });
-  std::vector<double> checks;
+  Pack(skin, client);
+  std::vector<Times> checks;
   for (int round = 0; round < kRounds; ++round) {
-    checks.push_back(Seconds([&] {
+    checks.push_back(Measure([&] {
       const auto result = RunLauncherTool({"check", client.string()});
       Require(result.exit_code == 0, "check found problems: " + result.out);
     }));
   }
-  std::printf("check of %d small picture entries: %.3f s (median of %d; pack took %.2f s)\n",
-              kSmallPictures, Median(checks), kRounds, pack);
+  std::printf("check of %d small picture entries: %.3f s wall, %.3f s CPU (medians of %d)\n",
+              kSmallPictures, Median(checks, &Times::wall), Median(checks, &Times::tool_cpu),
+              kRounds);
 }
 
 void PackLargeSkin(const TempDir& scratch) {
@@ -125,18 +147,20 @@ void PackLargeSkin(const TempDir& scratch) {
   CopyDemoSkin(skin);
   AddLargePictures(skin);
   const fs::path out = scratch.path() / "large-client";
-  std::vector<double> packs;
-  std::vector<double> copies;
+  std::vector<Times> packs;
+  std::vector<Times> copies;
   for (int round = 0; round < kRounds; ++round) {
-    packs.push_back(Seconds([&] { Pack(skin, out); }));
-    copies.push_back(Seconds([&] { CopyLikePack(skin, out); }));
+    packs.push_back(Measure([&] { Pack(skin, out); }));
+    copies.push_back(Measure([&] { CopyLikePack(skin, out); }));
   }
   const double megabytes = static_cast<double>(FolderBytes(skin)) / 1e6;
+  const double pack = Median(packs, &Times::wall);
+  const double copy = Median(copies, &Times::wall);
   std::printf(
-      "pack of a %.1f MB skin: %.3f s (%.0f MB/s); reading and writing the same bytes: %.3f s "
-      "(%.0f MB/s); pack / copy %.2f (medians of %d)\n",
-      megabytes, Median(packs), megabytes / Median(packs), Median(copies),
-      megabytes / Median(copies), Median(packs) / Median(copies), kRounds);
+      "pack of a %.1f MB skin: %.3f s wall (%.0f MB/s), %.3f s CPU; reading and writing the same "
+      "bytes: %.3f s (%.0f MB/s); pack / copy %.2f (medians of %d, alternating)\n",
+      megabytes, pack, megabytes / pack, Median(packs, &Times::tool_cpu), copy, megabytes / copy,
+      pack / copy, kRounds);
 }
 
 }  // namespace
