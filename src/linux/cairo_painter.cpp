@@ -33,8 +33,13 @@ void CairoPainter::DrawBitmap(const Bitmap& bitmap, const Rect& source, const Re
   cairo_translate(cairo_, target.left, target.top);
   cairo_scale(cairo_, scale_x, scale_y);
   cairo_set_source_surface(cairo_, part.get(), inside.left - source.left, inside.top - source.top);
+  cairo_pattern_t* pattern = cairo_get_source(cairo_);
   // Stretched pixels are repeated, not blended: a one-pixel strip of a frame stays one colour.
-  cairo_pattern_set_filter(cairo_get_source(cairo_), CAIRO_FILTER_NEAREST);
+  // A picture at its own size is scaled only by the display's scale, and smoothly; its edge
+  // pixels go on past its edge rather than fading into nothing there.
+  const bool stretched = target.Width() != source.Width() || target.Height() != source.Height();
+  cairo_pattern_set_filter(pattern, stretched ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+  if (!stretched && inside == source) cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
   cairo_paint(cairo_);
   cairo_restore(cairo_);
 }

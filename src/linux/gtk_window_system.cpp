@@ -5,6 +5,7 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -52,8 +53,9 @@ std::vector<long> RootCardinals(Display* display, const char* name) {
   return values;
 }
 
-// The work area the window manager publishes for the current desktop (_NET_WORKAREA).
-std::optional<Rect> PublishedWorkArea() {
+// The work area the window manager publishes for the current desktop (_NET_WORKAREA), in
+// GDK's pixels: the window manager counts the screen's, `scale` of them to one of GDK's.
+std::optional<Rect> PublishedWorkArea(int scale) {
   GdkDisplay* display = gdk_display_get_default();
   if (!GDK_IS_X11_DISPLAY(display)) return std::nullopt;
   Display* xdisplay = GDK_DISPLAY_XDISPLAY(display);
@@ -62,8 +64,8 @@ std::optional<Rect> PublishedWorkArea() {
   const size_t index = desktop.empty() ? 0 : static_cast<size_t>(desktop.front());
   if (areas.size() < (index + 1) * 4) return std::nullopt;
   const long* area = &areas[index * 4];
-  return Rect::FromSize({static_cast<int32_t>(area[0]), static_cast<int32_t>(area[1])},
-                        {static_cast<int32_t>(area[2]), static_cast<int32_t>(area[3])});
+  const auto logical = [scale](long value) { return static_cast<int32_t>(value / scale); };
+  return Rect::FromSize({logical(area[0]), logical(area[1])}, {logical(area[2]), logical(area[3])});
 }
 
 gboolean Tick(gpointer tick) {
@@ -116,7 +118,8 @@ Rect GtkWindowSystem::WorkArea() const {
   gdk_monitor_get_workarea(monitor, &area);
   GdkRectangle geometry = {0, 0, 0, 0};
   gdk_monitor_get_geometry(monitor, &geometry);
-  const std::optional<Rect> published = PublishedWorkArea();
+  const std::optional<Rect> published =
+      PublishedWorkArea(std::max(1, gdk_monitor_get_scale_factor(monitor)));
   if (!published) return RectFrom(area);
   const GdkRectangle wanted = {published->left, published->top, published->Width(),
                                published->Height()};

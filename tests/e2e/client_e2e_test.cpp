@@ -24,6 +24,16 @@ std::string SystemPath() {
   return path != nullptr ? path : "/usr/bin:/bin";
 }
 
+// On weston's Xwayland the client starts as a Wayland session starts it: with the compositor
+// named and the choice of X11 left to the client itself.
+void AddWaylandSession(const XvfbDisplay& display,
+                       std::map<std::string, std::optional<std::string>>& environment) {
+  if (display.wayland_display().empty()) return;
+  environment["WAYLAND_DISPLAY"] = display.wayland_display();
+  environment["XDG_RUNTIME_DIR"] = display.runtime_dir();
+  environment["GDK_BACKEND"] = std::nullopt;
+}
+
 }  // namespace
 
 Pixels Region(const Screenshot& shot, const XRect& rect) {
@@ -108,7 +118,7 @@ bool ClientE2eTest::Launch(const std::vector<std::string>& arguments) {
   argv.push_back(client);
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   const std::string home = temp_ / "home";
-  launcher_ = std::make_unique<ChildProcess>(ChildOptions{
+  ChildOptions options{
       .argv = argv,
       .environment = {{"HOME", home},
                       {"XDG_CONFIG_HOME", home + "/.config"},
@@ -126,7 +136,9 @@ bool ClientE2eTest::Launch(const std::vector<std::string>& arguments) {
                       {"LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0"},
                       {"TSAN_OPTIONS", "suppressions=" TSAN_SUPPRESSIONS ":print_suppressions=0"}},
       .directory = temp_ / "run",
-      .stderr_path = ErrPath()});
+      .stderr_path = ErrPath()};
+  AddWaylandSession(display_, options.environment);
+  launcher_ = std::make_unique<ChildProcess>(options);
   return true;
 }
 

@@ -88,7 +88,8 @@ inline const LoginUse kSubmitLogin{"SubmitButton", "/login.html", "top", "enter"
 
 class ClientE2eTest : public ::testing::Test {
  protected:
-  ClientE2eTest() : display_(kScreen) {}
+  ClientE2eTest() : ClientE2eTest(kScreen) {}
+  explicit ClientE2eTest(const XvfbOptions& screen) : display_(screen) {}
 
   void SetUp() override;
   void TearDown() override;

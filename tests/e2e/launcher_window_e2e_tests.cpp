@@ -16,6 +16,8 @@ namespace fs = std::filesystem;
 
 class LauncherWindowTest : public ClientE2eTest {
  protected:
+  using ClientE2eTest::ClientE2eTest;
+
   // The page loaded in the launcher's own html area, at its size: the navigation to it was not
   // taken away from the area, so nothing was handed over.
   bool LoadedInTheHtmlArea(const std::string& page) const {
@@ -361,6 +363,97 @@ TEST_F(LauncherWindowTest, HistoryAndZoomGesturesLeaveTheLoginPageWhereItIs) {
     }
   }
   EXPECT_EQ(loads, 1) << "the page was loaded again";
+}
+
+// ---------------------------------------------------------------------------------------------
+// At twice the scale (GDK_SCALE=2 on a screen of twice the pixels, with a 40-pixel panel at
+// the top): the same layout in logical pixels.
+
+constexpr int kScale = 2;
+constexpr XvfbOptions kDoubleScreen = {
+    .width = 1280 * kScale, .height = 800 * kScale, .margin_top = 40 * kScale};
+
+class ScaledLauncherTest : public LauncherWindowTest {
+ protected:
+  ScaledLauncherTest() : LauncherWindowTest(kDoubleScreen) {
+    wrapper_ = {"/usr/bin/env", "GDK_SCALE=" + std::to_string(kScale)};
+  }
+
+  // The top-left screen pixel of a logical pixel of the window.
+  Point Scaled(Point logical) const {
+    const Point origin = Origin();
+    return {origin.x + logical.x * kScale, origin.y + logical.y * kScale};
+  }
+
+  // How many logical pixels of `rect` show more than one colour among their screen pixels:
+  // none when a picture was scaled by repeating its pixels.
+  int BlendedPixels(const XRect& rect) const {
+    const Screenshot screen = display_.Capture();
+    int blended = 0;
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+      for (int x = rect.x; x < rect.x + rect.width; ++x) {
+        const Point first = Scaled({x, y});
+        const uint32_t colour = screen.At(first.x, first.y);
+        for (const Point device : {Point{1, 0}, Point{0, 1}, Point{1, 1}}) {
+          if (screen.At(first.x + device.x, first.y + device.y) != colour) {
+            ++blended;
+            break;
+          }
+        }
+      }
+    }
+    return blended;
+  }
+};
+
+TEST_F(ScaledLauncherTest, KeepsItsLayoutInLogicalPixels) {
+  const XWindowId backdrop = display_.ShowBackdrop(kBackdrop);
+  ASSERT_NE(backdrop, 0u);
+  SetSetting("link1", "url", Url("/forum.html"));
+  const RgbaPicture skin = ReadRgbaPng(temp_ / "skin/config/main1.png");
+  ASSERT_TRUE(Start()) << Err();
+
+  const int panel = kDoubleScreen.margin_top;
+  const XRect centred = {(kDoubleScreen.width - skin.width * kScale) / 2,
+                         panel + (kDoubleScreen.height - panel - skin.height * kScale) / 2,
+                         skin.width * kScale, skin.height * kScale};
+  WaitFor([&] { return display_.Frame(window_) == centred; }, kLimit);
+  EXPECT_EQ(display_.Frame(window_), centred);
+  // The page is laid out at the html area's logical size; WebKit draws it at the scale.
+  const XRect area = HtmlArea();
+  EXPECT_TRUE(AwaitReport([&](const Json::Value& report) {
+                return report["page"] == "/login.html" &&
+                       report["width"] == std::to_string(area.width) &&
+                       report["height"] == std::to_string(area.height);
+              }).has_value());
+
+  // The picture's transparent corners, to the eye and to the mouse, in each screen pixel.
+  for (const Point corner : {Point{0, 0}, Point{skin.width - 1, skin.height - 1}}) {
+    ASSERT_EQ(skin.At(corner.x, corner.y) >> 24, 0u);
+    for (const Point device : {Point{0, 0}, Point{kScale - 1, kScale - 1}}) {
+      const Point top_left = Scaled(corner);
+      const Point screen = {top_left.x + device.x, top_left.y + device.y};
+      EXPECT_TRUE(Near(AwaitPixel(screen, kBackdrop), kBackdrop))
+          << "what lies behind shows through at " << screen.x << "," << screen.y;
+      ASSERT_TRUE(display_.MovePointer(screen.x, screen.y));
+      EXPECT_EQ(display_.TopLevelUnderPointer(), backdrop) << screen.x << "," << screen.y;
+    }
+  }
+  const Point opaque = {300, 40};
+  const uint32_t opaque_colour = skin.At(opaque.x, opaque.y) & 0xFFFFFF;
+  EXPECT_TRUE(Near(AwaitPixel(Scaled(opaque), opaque_colour), opaque_colour));
+
+  // The button's face is drawn scaled with a smooth filter, as the background is.
+  const Link& button = LinkOfType(1);
+  EXPECT_TRUE(WaitFor([&] { return BlendedPixels(button.rect) > 0; }, kLimit));
+
+  // A click at the button's scaled centre is the button's.
+  const Point centre = Scaled(button.Centre());
+  ASSERT_TRUE(ClickAt(centre));
+  EXPECT_TRUE(
+      WaitFor([&] { return Opened() == std::vector<std::string>{Url("/forum.html")}; }, kLimit))
+      << ReadFileText(XdgOpenRecord());
+  EXPECT_TRUE(StillRunning());
 }
 
 // ---------------------------------------------------------------------------------------------

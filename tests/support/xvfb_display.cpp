@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -82,6 +83,31 @@ std::string OpenboxConfig(const XvfbOptions& options) {
          "</openbox_config>\n";
 }
 
+// No panel: what a window may cover is the whole monitor.
+constexpr const char* kWestonConfig =
+    "[core]\nidle-time=0\n"
+    "[shell]\npanel-position=none\n";
+
+// The number in weston's "xserver listening on display :N", empty until it is there.
+std::string XwaylandDisplayNumber(const std::string& log) {
+  const std::string announcement = "xserver listening on display :";
+  const size_t at = log.find(announcement);
+  if (at == std::string::npos) return {};
+  const size_t start = at + announcement.size();
+  const size_t end = log.find_first_not_of("0123456789", start);
+  if (end == std::string::npos) return {};
+  return log.substr(start, end - start);
+}
+
+// Xvfb makes the folder of X sockets itself; weston fails without it.
+void MakeXSocketFolder() {
+  const std::filesystem::path folder = "/tmp/.X11-unix";
+  std::error_code error;
+  if (!std::filesystem::create_directory(folder, error)) return;
+  std::filesystem::permissions(folder,
+                               std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+}
+
 void Stop(std::unique_ptr<ChildProcess>& process) {
   if (!process) return;
   kill(process->pid(), SIGTERM);
@@ -110,6 +136,15 @@ bool WaitFor(const std::function<bool()>& done, milliseconds limit) {
 }
 
 XvfbDisplay::XvfbDisplay(const XvfbOptions& options) {
+  const bool weston = options.server == XServer::kWestonXwayland;
+  name_ = weston ? StartWeston(options) : StartXvfb(options);
+  connection_ = XOpenDisplay(name_.c_str());
+  if (connection_ == nullptr) throw std::runtime_error("cannot connect to " + name_);
+  RegisterConnection(connection_);
+  if (options.window_manager && !weston) StartWindowManager(options);
+}
+
+std::string XvfbDisplay::StartXvfb(const XvfbOptions& options) {
   int fds[2];
   if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
   fcntl(fds[0], F_SETFD, FD_CLOEXEC);
@@ -121,11 +156,35 @@ XvfbDisplay::XvfbDisplay(const XvfbOptions& options) {
   const std::string number = ReadDisplayNumber(fds[0]);
   close(fds[0]);
   if (number.empty()) throw std::runtime_error("Xvfb did not start");
-  name_ = ":" + number;
-  connection_ = XOpenDisplay(name_.c_str());
-  if (connection_ == nullptr) throw std::runtime_error("cannot connect to " + name_);
-  RegisterConnection(connection_);
-  if (options.window_manager) StartWindowManager(options);
+  return ":" + number;
+}
+
+// Weston picks a free display number itself and names it in its log; it starts Xwayland when
+// the first X client connects.
+std::string XvfbDisplay::StartWeston(const XvfbOptions& options) {
+  MakeXSocketFolder();
+  runtime_dir_ = scratch_ / "runtime";
+  std::filesystem::create_directory(runtime_dir_);
+  std::filesystem::permissions(runtime_dir_, std::filesystem::perms::owner_all);
+  wayland_display_ = "wayland-0";
+  const std::string config = scratch_ / "weston.ini";
+  WriteFileText(config, kWestonConfig);
+  const std::string log = scratch_ / "weston.log";
+  server_ = std::make_unique<ChildProcess>(ChildOptions{
+      .argv = {"/usr/bin/weston", "--backend=headless-backend.so", "--xwayland",
+               "--socket=" + wayland_display_, "--width=" + std::to_string(options.width),
+               "--height=" + std::to_string(options.height), "--config=" + config},
+      .environment = {{"XDG_RUNTIME_DIR", runtime_dir_},
+                      {"HOME", scratch_.path().string()},
+                      {"WAYLAND_DISPLAY", std::nullopt},
+                      {"DISPLAY", std::nullopt}},
+      .stderr_path = log});
+  std::string number;
+  WaitFor([&] { return !(number = XwaylandDisplayNumber(ReadFileText(log))).empty(); },
+          kStartLimit);
+  if (number.empty())
+    throw std::runtime_error("weston did not start Xwayland: " + ReadFileText(log));
+  return ":" + number;
 }
 
 XvfbDisplay::~XvfbDisplay() {

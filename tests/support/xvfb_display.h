@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +28,18 @@ struct XRect {
   friend bool operator==(const XRect&, const XRect&) = default;
 };
 
+inline void PrintTo(const XRect& rect, std::ostream* out) {
+  *out << rect.width << "x" << rect.height << " at " << rect.x << "," << rect.y;
+}
+
+// Which X server a display is.
+enum class XServer {
+  kXvfb,
+  // Weston's headless compositor with its Xwayland, as on a Wayland desktop: weston's own window
+  // manager manages the X windows, and no work area is published to them.
+  kWestonXwayland,
+};
+
 struct XvfbOptions {
   int width = 1024;
   int height = 768;
@@ -38,6 +51,7 @@ struct XvfbOptions {
   int margin_top = 0;
   int margin_right = 0;
   int margin_bottom = 0;
+  XServer server = XServer::kXvfb;
 };
 
 // The whole screen at one moment.
@@ -52,9 +66,11 @@ struct Screenshot {
 };
 
 // A real X server (Xvfb) on a display number that was free, with openbox unless told otherwise,
-// for the life of the object. Everything it does is bounded in time and reports failure rather
-// than hanging. Input goes in as a person's would (XTest through xdotool, to whatever is under
-// the pointer or has the focus); GTK ignores synthetic events sent to a window.
+// for the life of the object; or weston's Xwayland, where only window-level requests hold
+// (headless weston has no seat: no pointer or keyboard input, and no screen to capture). Everything
+// it does is bounded in time and reports failure rather than hanging. Input goes in as a person's
+// would (XTest through xdotool, to whatever is under the pointer or has the focus); GTK ignores
+// synthetic events sent to a window.
 class XvfbDisplay {
  public:
   explicit XvfbDisplay(const XvfbOptions& options = {});
@@ -64,6 +80,9 @@ class XvfbDisplay {
 
   // ":N", the value of DISPLAY for clients of this server.
   const std::string& name() const { return name_; }
+  // WAYLAND_DISPLAY and XDG_RUNTIME_DIR of weston's session; empty on Xvfb.
+  const std::string& wayland_display() const { return wayland_display_; }
+  const std::string& runtime_dir() const { return runtime_dir_; }
 
   // A compositing manager (xcompmgr); true once it owns the screen's compositing selection.
   bool StartCompositor();
@@ -128,6 +147,9 @@ class XvfbDisplay {
   // Depth first from the root; the search stops where `visit` returns true.
   void VisitWindows(const std::function<bool(XWindowId)>& visit) const;
   bool SelectionOwned(const char* selection) const;
+  // Each starts its server into server_ and answers the display's name.
+  std::string StartXvfb(const XvfbOptions& options);
+  std::string StartWeston(const XvfbOptions& options);
   void StartWindowManager(const XvfbOptions& options);
   bool CompositorRunning() const;
 
@@ -137,6 +159,8 @@ class XvfbDisplay {
   std::unique_ptr<ChildProcess> compositor_;
   std::unique_ptr<ChildProcess> tray_host_;
   std::string name_;
+  std::string wayland_display_;
+  std::string runtime_dir_;
   Display* connection_ = nullptr;
 };
 
