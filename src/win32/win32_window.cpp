@@ -352,6 +352,8 @@ void Win32Window::Show(int show_command) {
   if (main_ == nullptr) return;
   if (companion_ != nullptr && show_command == kSwHide) ShowWindow(companion_, SW_HIDE);
   const bool was_visible = IsWindowVisible(main_) != FALSE;
+  // The pair's picture is there before it shows.
+  if (!was_visible && show_command != kSwHide && kind_ == WindowKind::kSkinned) PushFrame();
   ShowWindow(main_, show_command);
   // The system hides an owned window while its owner is minimized and brings it back on
   // restore; otherwise it shows and hides with the layered window, on top of it.
@@ -655,13 +657,13 @@ void Win32Window::ReportNonClientDoubleClick(LPARAM lparam) {
   events_.OnMouse(event);
 }
 
-// Going from one window of the pair onto the other is no leave.
+// Going from one window of the pair onto the other, or staying on one, is no leave.
 void Win32Window::MouseLeft(HWND hwnd) {
   if (leave_tracked_ == hwnd) leave_tracked_ = nullptr;
   POINT pointer = {};
   GetCursorPos(&pointer);
   const HWND under = WindowFromPoint(pointer);
-  if (under != hwnd && IsOurs(under)) return;
+  if (IsOurs(under)) return;
   MouseEvent leave;
   leave.action = MouseAction::kLeave;
   events_.OnMouse(leave);

@@ -612,11 +612,12 @@ TEST_F(Win32Windows, TooltipsAreToolsOfOneTooltipControl) {
   const HWND tooltip = TooltipOf(window->companion());
   ASSERT_NE(tooltip, nullptr);
   EXPECT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), 2);
-  EXPECT_EQ(ToolText(tooltip, window->companion(), 3), L"论坛");
+  // Tools of the layered window, which the core's painting is on and which takes the mouse there.
+  EXPECT_EQ(ToolText(tooltip, window->hwnd(), 3), L"论坛");
 
   window->SetTooltip(3, {10, 10, 40, 30}, "forum");
   EXPECT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), 2);
-  EXPECT_EQ(ToolText(tooltip, window->companion(), 3), L"forum");
+  EXPECT_EQ(ToolText(tooltip, window->hwnd(), 3), L"forum");
 
   window->SetTooltip(3, {}, "");
   EXPECT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), 1);
