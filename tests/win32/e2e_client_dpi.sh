@@ -39,7 +39,7 @@ read -r skin_width skin_height < <(identify -format '%w %h\n' "$skin/config/main
 client_pid=$!
 
 # "HWND PID LEFT TOP RIGHT BOTTOM LAYERED SIZEABLE" of each window of the pair.
-launcher_pair() { probe windows | awk '$7 == 1'; }
+launcher_pair() { probe windows | awk '$8 == 0'; }
 has_launcher_pair() { [[ $(launcher_pair | wc -l) -eq 2 ]]; }
 await 120 has_launcher_pair || fail "no launcher pair"
 while read -r _ _ left top right bottom _; do
