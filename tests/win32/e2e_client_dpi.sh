@@ -16,16 +16,8 @@ fail() {
   exit 1
 }
 
-probe() { "$wine_run" "$probe_exe" "$@" | tr -d '\r'; }
-
-await() {  # SECONDS COMMAND...
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.5
-  done
-}
+# shellcheck source=probe_session.sh
+source "$(dirname "$0")/probe_session.sh"
 
 # This Wine takes the display's DPI from the user's desktop settings.
 "$wine_run" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $((96 * scale)) \
