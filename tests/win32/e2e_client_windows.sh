@@ -25,17 +25,8 @@ fail() {
   exit 1
 }
 
-probe() { "$wine_run" "$probe_exe" "$@" | tr -d '\r'; }
-
-# Runs the command until it succeeds, for at most SECONDS.
-await() {  # SECONDS COMMAND...
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.5
-  done
-}
+# shellcheck source=probe_session.sh
+source "$(dirname "$0")/probe_session.sh"
 
 # The visible windows of the client: "HWND PID LEFT TOP RIGHT BOTTOM LAYERED SIZEABLE". The
 # launcher pair is the two that cannot be sized, one of them layered.
