@@ -23,9 +23,17 @@ UINT HotKeyModifiers(const Modifiers& modifiers) {
   return flags;
 }
 
-HICON ClientIcon() {
-  HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kClientIconId));
-  return icon != nullptr ? icon : LoadIconW(nullptr, IDI_APPLICATION);
+// At the notification area's size, picked from the icon's images: LoadIcon would give the large
+// image shrunk.
+HICON SmallClientIcon() {
+  const int width = GetSystemMetrics(SM_CXSMICON);
+  const int height = GetSystemMetrics(SM_CYSMICON);
+  HANDLE icon = LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kClientIconId), IMAGE_ICON,
+                           width, height, LR_DEFAULTCOLOR);
+  if (icon != nullptr) return static_cast<HICON>(icon);
+  // The system's, copied so that the icon is always ours to destroy.
+  return CopyIcon(static_cast<HICON>(
+      LoadImageW(nullptr, IDI_APPLICATION, IMAGE_ICON, width, height, LR_SHARED)));
 }
 
 }  // namespace
@@ -68,7 +76,7 @@ Win32TrayIcon::Win32TrayIcon(const std::string& tip, std::function<void()> click
   data_.uID = kIconId;
   data_.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   data_.uCallbackMessage = kCallbackMessage;
-  data_.hIcon = ClientIcon();
+  data_.hIcon = SmallClientIcon();
   // The tip is cut to the buffer, never in the middle of a surrogate pair.
   const std::wstring wide = WidenForDisplay(tip);
   size_t length = std::min(wide.size(), std::size(data_.szTip) - 1);
@@ -79,6 +87,7 @@ Win32TrayIcon::Win32TrayIcon(const std::string& tip, std::function<void()> click
 
 Win32TrayIcon::~Win32TrayIcon() {
   if (data_.hWnd != nullptr) Shell_NotifyIconW(NIM_DELETE, &data_);
+  if (data_.hIcon != nullptr) DestroyIcon(data_.hIcon);
 }
 
 void Win32TrayIcon::Add() {

@@ -45,6 +45,7 @@ class Win32TrayIcon final : public TrayIcon {
   ~Win32TrayIcon() override;
 
   HWND hwnd() const { return window_.hwnd(); }
+  HICON icon() const { return data_.hIcon; }
   // Whether the shell took the icon the last time it was added.
   bool added() const { return added_; }
 

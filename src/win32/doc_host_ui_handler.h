@@ -15,10 +15,10 @@
 namespace launcher::platform::win32_backend {
 
 // Document flags of every page: dialog-like and themed, no 3-D border, no scroll bars,
-// windowless select controls.
-inline constexpr DWORD kDocumentHostFlags = DOCHOSTUIFLAG_DIALOG | DOCHOSTUIFLAG_NO3DBORDER |
-                                            DOCHOSTUIFLAG_SCROLL_NO | DOCHOSTUIFLAG_THEME |
-                                            DOCHOSTUIFLAG_USE_WINDOWLESS_SELECTCONTROL;
+// windowless select controls, zoomed by the display's DPI as the skin around it is.
+inline constexpr DWORD kDocumentHostFlags =
+    DOCHOSTUIFLAG_DIALOG | DOCHOSTUIFLAG_NO3DBORDER | DOCHOSTUIFLAG_SCROLL_NO |
+    DOCHOSTUIFLAG_THEME | DOCHOSTUIFLAG_USE_WINDOWLESS_SELECTCONTROL | DOCHOSTUIFLAG_DPI_AWARE;
 
 // The address a document names for itself now; nothing when it names none.
 std::optional<std::wstring> AddressOf(IHTMLDocument2& document);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "win32/smooth_scale.h"
 #include "win32/wide_text.h"
 
 namespace launcher::platform::win32_backend {
@@ -67,7 +68,8 @@ PremultipliedDib::~PremultipliedDib() {
   if (bitmap_ != nullptr) DeleteObject(bitmap_);
 }
 
-HFONT MakeSystemFont(FontKind font) {
+// The system gives its fonts for its own DPI.
+HFONT MakeSystemFont(FontKind font, int dpi) {
   LOGFONTW face = {};
   switch (font) {
     case FontKind::kMenu: {
@@ -88,10 +90,13 @@ HFONT MakeSystemFont(FontKind font) {
       GetObjectW(GetStockObject(SYSTEM_FONT), sizeof(face), &face);
       break;
   }
+  face.lfHeight = MulDiv(face.lfHeight, dpi, DpiScale::OfSystem().dpi());
   return CreateFontIndirectW(&face);
 }
 
-GdiPainter::GdiPainter(HDC dc) : dc_(dc) { SetBkMode(dc_, TRANSPARENT); }
+GdiPainter::GdiPainter(HDC dc, DpiScale scale) : dc_(dc), scale_(scale) {
+  SetBkMode(dc_, TRANSPARENT);
+}
 
 GdiPainter::~GdiPainter() {
   if (picture_dc_ != nullptr) DeleteDC(picture_dc_);
@@ -102,27 +107,35 @@ GdiPainter::~GdiPainter() {
 
 void GdiPainter::Fill(const Rect& rect, Colour colour) {
   if (rect.Empty()) return;
-  const RECT area = {rect.left, rect.top, rect.right, rect.bottom};
+  const Rect device = scale_.ToDevice(rect);
+  const RECT area = {device.left, device.top, device.right, device.bottom};
   HBRUSH brush = CreateSolidBrush(colour);
   FillRect(dc_, &area, brush);
   DeleteObject(brush);
 }
 
-// Stretched pixels are repeated, not blended: a one-pixel strip of a frame stays one colour.
+// Stretched pixels are repeated, not blended: a one-pixel strip of a frame stays one colour. Only
+// the enlargement by the scale is smooth.
 void GdiPainter::DrawBitmap(const Bitmap& bitmap, const Rect& source, const Rect& target) {
   if (source.Empty() || target.Empty()) return;
-  const PremultipliedDib part(bitmap, source);
-  if (part.empty()) return;
   // Where the source reaches past the picture, the target shrinks in proportion.
   const Rect inside = ClampToPicture(bitmap, source);
+  const bool scaled = scale_ != DpiScale();
+  const Bitmap enlarged =
+      scaled
+          ? SmoothlyScaled(bitmap, inside, scale_.ToDevice(Size{inside.Width(), inside.Height()}))
+          : Bitmap();
+  const PremultipliedDib part(scaled ? enlarged : bitmap,
+                              scaled ? Rect{0, 0, enlarged.width, enlarged.height} : source);
+  if (part.empty()) return;
   const auto map_x = [&](int32_t x) {
     return target.left + MulDiv(x - source.left, target.Width(), source.Width());
   };
   const auto map_y = [&](int32_t y) {
     return target.top + MulDiv(y - source.top, target.Height(), source.Height());
   };
-  const Rect drawn = {map_x(inside.left), map_y(inside.top), map_x(inside.right),
-                      map_y(inside.bottom)};
+  const Rect drawn = scale_.ToDevice(
+      Rect{map_x(inside.left), map_y(inside.top), map_x(inside.right), map_y(inside.bottom)});
   if (drawn.Empty()) return;
   if (picture_dc_ == nullptr) picture_dc_ = CreateCompatibleDC(dc_);
   if (picture_dc_ == nullptr) return;
@@ -136,7 +149,7 @@ void GdiPainter::DrawBitmap(const Bitmap& bitmap, const Rect& source, const Rect
 
 HFONT GdiPainter::FontFor(FontKind font) {
   HFONT& made = fonts_[static_cast<size_t>(font)];
-  if (made == nullptr) made = MakeSystemFont(font);
+  if (made == nullptr) made = MakeSystemFont(font, scale_.dpi());
   return made;
 }
 
@@ -144,7 +157,8 @@ void GdiPainter::DrawString(std::string_view text, const Rect& rect, Colour colo
                             TextAlign align) {
   if (rect.Empty() || text.empty()) return;
   std::wstring wide = WidenForDisplay(text);
-  RECT area = {rect.left, rect.top, rect.right, rect.bottom};
+  const Rect device = scale_.ToDevice(rect);
+  RECT area = {device.left, device.top, device.right, device.bottom};
   HGDIOBJ previous = SelectObject(dc_, FontFor(font));
   SetTextColor(dc_, colour);
   DrawTextW(dc_, wide.data(), static_cast<int>(wide.size()), &area,

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "platform/painter.h"
+#include "win32/dpi_scale.h"
 
 namespace launcher::platform::win32_backend {
 
@@ -30,11 +31,12 @@ class PremultipliedDib {
 // The part of `source` that lies on the picture.
 Rect ClampToPicture(const Bitmap& picture, const Rect& source);
 
-// Paints on a device context in client coordinates: pictures through AlphaBlend, text with
-// the system's fonts.
+// Paints on a device context in logical client coordinates, drawn at `scale`: pictures through
+// AlphaBlend (enlarged smoothly first where the scale enlarges them), text with the system's
+// fonts made for the scale's DPI.
 class GdiPainter final : public Painter {
  public:
-  explicit GdiPainter(HDC dc);
+  explicit GdiPainter(HDC dc, DpiScale scale = DpiScale());
   ~GdiPainter() override;
   GdiPainter(const GdiPainter&) = delete;
   GdiPainter& operator=(const GdiPainter&) = delete;
@@ -48,11 +50,12 @@ class GdiPainter final : public Painter {
   HFONT FontFor(FontKind font);
 
   HDC dc_;
+  DpiScale scale_;
   HDC picture_dc_ = nullptr;      // made on the first picture
   std::array<HFONT, 3> fonts_{};  // made on first use, by FontKind
 };
 
-// The system's font of that kind; the caller deletes it.
-HFONT MakeSystemFont(FontKind font);
+// The system's font of that kind, made for `dpi`; the caller deletes it.
+HFONT MakeSystemFont(FontKind font, int dpi);
 
 }  // namespace launcher::platform::win32_backend

@@ -10,6 +10,8 @@
 
 #include "browser/web_address.h"
 #include "win32/browser_emulation.h"
+#include "win32/child_layout.h"
+#include "win32/dpi_scale.h"
 #include "win32/wide_text.h"
 
 namespace launcher::platform::win32_backend {
@@ -207,8 +209,9 @@ void WebBrowserHost::LetGoOfMainDocument() {
 }
 
 RECT WebBrowserHost::Placement() const {
-  if (bounds_.Empty()) return RECT{bounds_.left, bounds_.top, bounds_.left, bounds_.top};
-  return RECT{bounds_.left, bounds_.top, bounds_.right, bounds_.bottom};
+  const Rect device = DpiScale::OfWindow(parent_).ToDevice(bounds_);
+  if (device.Empty()) return RECT{device.left, device.top, device.left, device.top};
+  return RECT{device.left, device.top, device.right, device.bottom};
 }
 
 void WebBrowserHost::Navigate(const std::string& url) {
@@ -227,9 +230,13 @@ void WebBrowserHost::SetBounds(const Rect& client) {
   bounds_ = client;
   RECT placement = Placement();
   in_place_->SetObjectRects(&placement, &placement);
+  TellChildLayoutChanged(window_);
 }
 
-void WebBrowserHost::SetRedraw(bool on) { ShowWindow(window_, on ? SW_SHOWNA : SW_HIDE); }
+void WebBrowserHost::SetRedraw(bool on) {
+  ShowWindow(window_, on ? SW_SHOWNA : SW_HIDE);
+  TellChildLayoutChanged(window_);
+}
 
 void WebBrowserHost::SetBridge(ScriptBridge* bridge, const TrustedHost& trusted) {
   // Documents that got the previous object keep it, cut off.

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "win32/child_layout.h"
 #include "win32/gdi_painter.h"
 #include "win32/wide_text.h"
 
@@ -49,13 +50,16 @@ bool IsColourQuestion(UINT message) {
 }
 
 void Place(HWND hwnd, const Rect& client) {
-  SetWindowPos(hwnd, HWND_TOP, client.left, client.top, client.Width(), client.Height(),
+  const Rect device = DpiScale::OfWindow(hwnd).ToDevice(client);
+  SetWindowPos(hwnd, HWND_TOP, device.left, device.top, device.Width(), device.Height(),
                SWP_NOACTIVATE);
+  TellChildLayoutChanged(hwnd);
 }
 
 void ShowAbove(HWND hwnd, bool visible) {
   if (visible) SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   ShowWindow(hwnd, visible ? SW_SHOWNA : SW_HIDE);
+  TellChildLayoutChanged(hwnd);
 }
 
 void RegisterPanelClassOnce(WNDPROC procedure) {
@@ -87,7 +91,7 @@ bool Win32Control::Make(HWND parent, const ControlSpec& spec) {
   const SystemControl system = SystemControlFor(spec);
   // A check box has no caption.
   const std::wstring text = kind_ == ControlKind::kCheckBox ? L"" : WidenForDisplay(spec.text);
-  const Rect& at = spec.bounds;
+  const Rect at = DpiScale::OfWindow(parent).ToDevice(spec.bounds);
   hwnd_ = CreateWindowExW(
       0, system.class_name, text.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | system.style,
       at.left, at.top, at.Width(), at.Height(), parent,
@@ -107,7 +111,7 @@ bool Win32Control::Make(HWND parent, const ControlSpec& spec) {
                       reinterpret_cast<DWORD_PTR>(this));
   }
   // Created last among its siblings, above a page made earlier.
-  Place(hwnd_, at);
+  Place(hwnd_, spec.bounds);
   return true;
 }
 
@@ -185,8 +189,10 @@ void Win32Control::DrawFaces(const DRAWITEMSTRUCT& item) const {
   const Bitmap* face = &faces_[0];
   if (pressed && !faces_[1].empty()) face = &faces_[1];
   if (!pressed && hovering_ && !faces_[2].empty()) face = &faces_[2];
-  const Rect whole = {item.rcItem.left, item.rcItem.top, item.rcItem.right, item.rcItem.bottom};
-  GdiPainter painter(item.hDC);
+  const DpiScale scale = DpiScale::OfWindow(hwnd_);
+  const Rect whole = scale.ToLogical(
+      Rect{item.rcItem.left, item.rcItem.top, item.rcItem.right, item.rcItem.bottom});
+  GdiPainter painter(item.hDC, scale);
   painter.Fill(whole, colours_.background);
   painter.DrawBitmap(*face, {0, 0, face->width, face->height}, whole);
   Rect caption = {whole.left + 2, whole.top, whole.right - 2, whole.bottom};
@@ -324,8 +330,9 @@ void Win32Panel::Paint() {
   if (dc != nullptr) {
     RECT client = {};
     GetClientRect(hwnd_, &client);
-    const Rect all = {client.left, client.top, client.right, client.bottom};
-    GdiPainter painter(dc);
+    const DpiScale scale = DpiScale::OfWindow(hwnd_);
+    const Rect all = scale.ToLogical(Rect{client.left, client.top, client.right, client.bottom});
+    GdiPainter painter(dc, scale);
     painter.Fill(all, spec_.background);
     const int32_t width = spec_.frame_width;
     if (width > 0) {

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <optional>
 
+#include "win32/child_layout.h"
 #include "win32/gdi_painter.h"
+#include "win32/smooth_scale.h"
 #include "win32/web_browser_host.h"
 #include "win32/wide_text.h"
 #include "win32/win32_controls.h"
@@ -16,6 +18,7 @@ namespace launcher::platform::win32_backend {
 namespace {
 
 constexpr wchar_t kClassName[] = L"LauncherWindow";
+constexpr UINT kPushFrameMessage = WM_APP + 41;
 constexpr COLORREF kPaintedBackground = RGB(0, 0, 0);
 
 void RegisterClassOnce(WNDPROC procedure) {
@@ -75,12 +78,29 @@ Modifiers ModifiersNow() {
 }
 
 // The rectangle a message carries, offered to the core, which may change it.
-LRESULT OfferRect(LPARAM lparam, void (WindowEvents::*offer)(Rect&), WindowEvents& events) {
+LRESULT OfferRect(LPARAM lparam, void (WindowEvents::*offer)(Rect&), WindowEvents& events,
+                  const DpiScale& scale) {
   auto* rect = reinterpret_cast<RECT*>(lparam);
-  Rect proposed = RectFrom(*rect);
+  Rect proposed = scale.ToLogical(RectFrom(*rect));
   (events.*offer)(proposed);
-  *rect = RectFrom(proposed);
+  *rect = RectFrom(scale.ToDevice(proposed));
   return TRUE;
+}
+
+void PlaceWindow(HWND hwnd, const Rect& device, UINT flags) {
+  SetWindowPos(hwnd, nullptr, device.left, device.top, device.Width(), device.Height(),
+               flags | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// What lies in a window at one DPI, moved and sized for another.
+void RescaleChildren(HWND parent, const DpiScale& from, const DpiScale& to) {
+  for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    RECT rect = {};
+    GetWindowRect(child, &rect);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+    PlaceWindow(child, to.ToDevice(from.ToLogical(RectFrom(rect))), 0);
+  }
 }
 
 void HoldMaximizedToWorkArea(MINMAXINFO& limits) {
@@ -126,13 +146,13 @@ class BackBuffer {
 }  // namespace
 
 Win32Window::Win32Window(const WindowSpec& spec, WindowEvents& events)
-    : events_(events), kind_(spec.kind), reported_(spec.bounds) {
+    : events_(events), kind_(spec.kind), scale_(DpiScale::OfSystem()), reported_(spec.bounds) {
   RegisterClassOnce(&Win32Window::Procedure);
   const std::wstring title = WidenForDisplay(spec.title);
   auto* owner = dynamic_cast<Win32Window*>(spec.owner);
   const HWND owner_hwnd = owner != nullptr ? owner->main_ : nullptr;
   const DWORD taskbar = owner_hwnd == nullptr ? WS_EX_APPWINDOW : 0;
-  const Rect& at = spec.bounds;
+  const Rect at = scale_.ToDevice(spec.bounds);
   const auto make = [&](DWORD ex_style, DWORD style, HWND parent) {
     return CreateWindowExW(ex_style, kClassName, title.c_str(), style, at.left, at.top, at.Width(),
                            at.Height(), parent, nullptr, GetModuleHandleW(nullptr), this);
@@ -140,15 +160,19 @@ Win32Window::Win32Window(const WindowSpec& spec, WindowEvents& events)
   if (kind_ == WindowKind::kSkinned) {
     main_ = make(WS_EX_LAYERED | taskbar, WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, owner_hwnd);
     if (main_ == nullptr) return;
-    companion_ = make(WS_EX_LAYERED, WS_POPUP | WS_CLIPCHILDREN, main_);
-    if (companion_ != nullptr) {
-      SetLayeredWindowAttributes(companion_, kKeyColour, 255, LWA_COLORKEY);
-    }
+    companion_ = make(0, WS_POPUP | WS_CLIPCHILDREN, main_);
+    if (companion_ != nullptr) ReshapeCompanion();
   } else {
     main_ = make(
         taskbar,
         WS_POPUP | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN,
         owner_hwnd);
+  }
+  if (main_ == nullptr) return;
+  // Made at the system's DPI; its monitor's may differ.
+  if (const DpiScale own = DpiScale::OfWindow(main_); own != scale_) {
+    scale_ = own;
+    SetBounds(spec.bounds);
   }
   reported_ = Bounds();
 }
@@ -193,7 +217,7 @@ LRESULT Win32Window::Handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
       // No frame: the client area is the whole window, also for a sizeable one.
       return 0;
     case WM_NCHITTEST:
-      return events_.OnHitTest({GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+      return events_.OnHitTest(scale_.ToLogical(Point{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}));
     case WM_SETCURSOR:
       if (IsOurs(reinterpret_cast<HWND>(wparam)) && SetCursorFor(LOWORD(lparam))) return TRUE;
       break;
@@ -225,10 +249,10 @@ LRESULT Win32Window::Handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
       ReportNonClientDoubleClick(lparam);
       return 0;
     case WM_MOVING:
-      if (main) return OfferRect(lparam, &WindowEvents::OnMoving, events_);
+      if (main) return OfferRect(lparam, &WindowEvents::OnMoving, events_, scale_);
       break;
     case WM_SIZING:
-      if (main) return OfferRect(lparam, &WindowEvents::OnSizing, events_);
+      if (main) return OfferRect(lparam, &WindowEvents::OnSizing, events_, scale_);
       break;
     case WM_GETMINMAXINFO:
       // Maximized, a sizeable window would reach past the screen by its unseen frame.
@@ -240,6 +264,24 @@ LRESULT Win32Window::Handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
     case WM_WINDOWPOSCHANGED:
       if (main) {
         PositionChanged();
+        return 0;
+      }
+      break;
+    case kPushFrameMessage:
+      if (main && frame_pending_) PushFrame();
+      return 0;
+    case kChildLayoutChanged:
+      if (hwnd == companion_) ReshapeCompanion();
+      return 0;
+    case WM_PARENTNOTIFY:
+      // A child going is told before it goes.
+      if (hwnd == companion_ && LOWORD(wparam) == WM_DESTROY) {
+        PostMessageW(hwnd, kChildLayoutChanged, 0, 0);
+      }
+      break;
+    case WM_DPICHANGED:
+      if (main) {
+        ChangeDpi(DpiScale(HIWORD(wparam)), *reinterpret_cast<const RECT*>(lparam));
         return 0;
       }
       break;
@@ -257,7 +299,7 @@ LRESULT Win32Window::Handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
       ReportFocusLost(reinterpret_cast<HWND>(wparam));
       break;
     case WM_ACTIVATE:
-      if (hwnd == PaintTarget()) {
+      if (hwnd == ControlHost()) {
         DefWindowProcW(hwnd, message, wparam, lparam);
         KeepFocusAcrossActivation(LOWORD(wparam));
         return 0;
@@ -282,21 +324,36 @@ void Win32Window::SetTitle(const std::string& title) {
 Rect Win32Window::Bounds() const {
   RECT rect = {};
   if (main_ != nullptr) GetWindowRect(main_, &rect);
-  return RectFrom(rect);
+  return scale_.ToLogical(RectFrom(rect));
 }
 
 void Win32Window::SetBounds(const Rect& bounds) {
   for (HWND hwnd : {main_, companion_}) {
-    if (hwnd == nullptr) continue;
-    SetWindowPos(hwnd, nullptr, bounds.left, bounds.top, bounds.Width(), bounds.Height(),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    if (hwnd != nullptr) PlaceWindow(hwnd, scale_.ToDevice(bounds), 0);
   }
+}
+
+// The system's suggested rectangle keeps the window where the player put it; the skin, the
+// children and every painting follow the new DPI.
+void Win32Window::ChangeDpi(const DpiScale& scale, const RECT& suggested) {
+  const DpiScale before = scale_;
+  scale_ = scale;
+  const Rect device = RectFrom(suggested);
+  for (HWND hwnd : {main_, companion_}) {
+    if (hwnd != nullptr) PlaceWindow(hwnd, device, 0);
+  }
+  if (HWND target = ControlHost(); target != nullptr) RescaleChildren(target, before, scale_);
+  if (!skin_.empty()) SetSkin(Bitmap(skin_));
+  for (const auto& [tool_id, client] : tools_) MoveTool(tool_id, client);
+  InvalidateAll();
 }
 
 void Win32Window::Show(int show_command) {
   if (main_ == nullptr) return;
   if (companion_ != nullptr && show_command == kSwHide) ShowWindow(companion_, SW_HIDE);
   const bool was_visible = IsWindowVisible(main_) != FALSE;
+  // The pair's picture is there before it shows.
+  if (!was_visible && show_command != kSwHide && kind_ == WindowKind::kSkinned) PushFrame();
   ShowWindow(main_, show_command);
   // The system hides an owned window while its owner is minimized and brings it back on
   // restore; otherwise it shows and hides with the layered window, on top of it.
@@ -312,33 +369,62 @@ void Win32Window::Show(int show_command) {
 
 void Win32Window::Invalidate(const Rect& client) {
   if (client.Empty()) return;
-  const RECT area = RectFrom(client);
-  InvalidateRect(PaintTarget(), &area, FALSE);
+  if (kind_ == WindowKind::kSkinned) {
+    SchedulePush();
+    return;
+  }
+  RECT area = RectFrom(scale_.ToDevice(client));
+  // Wide enough for a scale that puts the edges between device pixels.
+  InflateRect(&area, 1, 1);
+  InvalidateRect(main_, &area, FALSE);
 }
 
-void Win32Window::InvalidateAll() { InvalidateRect(PaintTarget(), nullptr, FALSE); }
+void Win32Window::InvalidateAll() {
+  if (kind_ == WindowKind::kSkinned) {
+    SchedulePush();
+  } else {
+    InvalidateRect(main_, nullptr, FALSE);
+  }
+}
+
+// Pushes are made when the loop next looks, once for any number of changes.
+void Win32Window::SchedulePush() {
+  if (frame_pending_ || main_ == nullptr) return;
+  frame_pending_ = true;
+  PostMessageW(main_, kPushFrameMessage, 0, 0);
+}
 
 void Win32Window::SetSkin(const Bitmap& picture) {
   skin_ = picture;
   if (skin_.empty() || main_ == nullptr) return;
-  for (HWND hwnd : {main_, companion_}) {
-    if (hwnd == nullptr) continue;
-    SetWindowPos(hwnd, nullptr, 0, 0, skin_.width, skin_.height,
-                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+  const Rect whole = {0, 0, skin_.width, skin_.height};
+  const Size device = scale_.ToDevice(Size{skin_.width, skin_.height});
+  if (kind_ == WindowKind::kSkinned) {
+    device_skin_ = scale_ == DpiScale() ? skin_ : SmoothlyScaled(skin_, whole, device);
   }
-  if (kind_ == WindowKind::kSkinned) PushSkin();
-  InvalidateAll();
+  for (HWND hwnd : {main_, companion_}) {
+    if (hwnd != nullptr) PlaceWindow(hwnd, {0, 0, device.width, device.height}, SWP_NOMOVE);
+  }
+  if (kind_ == WindowKind::kSkinned) {
+    PushFrame();
+  } else {
+    InvalidateAll();
+  }
 }
 
-// The picture goes to the screen once; moving the window moves what was pushed.
-void Win32Window::PushSkin() {
-  const PremultipliedDib frame(skin_, {0, 0, skin_.width, skin_.height});
+// The skin with the core's painting over it goes to the screen as one picture, so that soft
+// edges and captions blend with the skin's own pixels; moving the window moves what was pushed.
+void Win32Window::PushFrame() {
+  frame_pending_ = false;
+  const PremultipliedDib frame(device_skin_, {0, 0, device_skin_.width, device_skin_.height});
   if (frame.empty()) return;
   HDC screen = GetDC(nullptr);
   HDC source = CreateCompatibleDC(screen);
   if (source != nullptr) {
     HGDIOBJ previous = SelectObject(source, frame.bitmap());
-    const Rect bounds = Bounds();
+    PaintOpaqueOver(source, frame);
+    RECT bounds = {};
+    GetWindowRect(main_, &bounds);
     POINT destination = {bounds.left, bounds.top};
     SIZE size = {frame.size().width, frame.size().height};
     POINT origin = {0, 0};
@@ -348,6 +434,47 @@ void Win32Window::PushSkin() {
     DeleteDC(source);
   }
   ReleaseDC(nullptr, screen);
+}
+
+// The core paints on the frame. GDI's fills and text leave the alpha of what they draw at 0,
+// which the pushed picture would take for clear: a pixel they changed to alpha 0 was drawn
+// opaque. (AlphaBlend keeps the alpha right.)
+void Win32Window::PaintOpaqueOver(HDC dc, const PremultipliedDib& frame) {
+  DIBSECTION section = {};
+  if (GetObjectW(frame.bitmap(), sizeof(section), &section) != sizeof(section)) return;
+  auto* bits = static_cast<uint32_t*>(section.dsBm.bmBits);
+  const size_t count =
+      static_cast<size_t>(frame.size().width) * static_cast<size_t>(frame.size().height);
+  const std::vector<uint32_t> before(bits, bits + count);
+  {
+    GdiPainter painter(dc, scale_);
+    events_.OnPaint(painter, {0, 0, skin_.width, skin_.height});
+  }
+  GdiFlush();
+  for (size_t i = 0; i < count; ++i) {
+    if (bits[i] != before[i] && (bits[i] >> 24) == 0) bits[i] |= 0xFF000000u;
+  }
+}
+
+// The companion shows only its children (pages and controls): everywhere else the layered
+// window, with the core's painting, is seen and takes the mouse. A shape, not a colour key,
+// so that no pixel of a page is ever a hole.
+void Win32Window::ReshapeCompanion() {
+  HRGN shape = CreateRectRgn(0, 0, 0, 0);
+  if (shape == nullptr) return;
+  for (HWND child = GetWindow(companion_, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(child)) continue;
+    RECT rect = {};
+    GetWindowRect(child, &rect);
+    MapWindowPoints(nullptr, companion_, reinterpret_cast<POINT*>(&rect), 2);
+    HRGN part = CreateRectRgnIndirect(&rect);
+    if (part == nullptr) continue;
+    CombineRgn(shape, shape, part, RGN_OR);
+    DeleteObject(part);
+  }
+  // The system owns the shape from here on.
+  if (!SetWindowRgn(companion_, shape, TRUE)) DeleteObject(shape);
 }
 
 void Win32Window::BeginMoveOrResize(int hit_code) {
@@ -388,7 +515,7 @@ bool Win32Window::SetCursorFor(int hit_code) {
 
 void Win32Window::SetMouseCapture(bool captured) {
   if (captured) {
-    SetCapture(last_input_ != nullptr ? last_input_ : PaintTarget());
+    SetCapture(last_input_ != nullptr ? last_input_ : ControlHost());
   } else if (IsOurs(GetCapture())) {
     releasing_capture_ = true;
     ReleaseCapture();
@@ -397,7 +524,7 @@ void Win32Window::SetMouseCapture(bool captured) {
 }
 
 HWND Win32Window::Tooltip() {
-  if (tooltip_ != nullptr || PaintTarget() == nullptr) return tooltip_;
+  if (tooltip_ != nullptr || ControlHost() == nullptr) return tooltip_;
   static const bool initialised = [] {
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_WIN95_CLASSES};
     return InitCommonControlsEx(&controls) != FALSE;
@@ -405,29 +532,41 @@ HWND Win32Window::Tooltip() {
   (void)initialised;
   tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                              WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
-                             CW_USEDEFAULT, CW_USEDEFAULT, PaintTarget(), nullptr,
+                             CW_USEDEFAULT, CW_USEDEFAULT, ControlHost(), nullptr,
                              GetModuleHandleW(nullptr), nullptr);
   return tooltip_;
+}
+
+TTTOOLINFOW Win32Window::ToolInfo(int tool_id, const Rect& client, wchar_t* text) const {
+  // The size every version of the common controls takes: comctl32 5 refuses the larger one.
+  TTTOOLINFOW tool = {};
+  tool.cbSize = TTTOOLINFOW_V2_SIZE;
+  tool.uFlags = TTF_SUBCLASS;
+  // The window that takes the mouse over the core's painting.
+  tool.hwnd = main_;
+  tool.uId = static_cast<UINT_PTR>(tool_id);
+  tool.rect = RectFrom(scale_.ToDevice(client));
+  tool.lpszText = text;
+  return tool;
+}
+
+void Win32Window::MoveTool(int tool_id, const Rect& client) {
+  TTTOOLINFOW tool = ToolInfo(tool_id, client, nullptr);
+  if (tooltip_ != nullptr)
+    SendMessageW(tooltip_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void Win32Window::SetTooltip(int tool_id, const Rect& client, const std::string& text) {
   HWND tooltip = Tooltip();
   if (tooltip == nullptr) return;
   std::wstring wide = WidenForDisplay(text);
-  // The size every version of the common controls takes: comctl32 5 refuses the larger one.
-  TTTOOLINFOW tool = {};
-  tool.cbSize = TTTOOLINFOW_V2_SIZE;
-  tool.uFlags = TTF_SUBCLASS;
-  tool.hwnd = PaintTarget();
-  tool.uId = static_cast<UINT_PTR>(tool_id);
-  tool.rect = RectFrom(client);
-  tool.lpszText = wide.data();
+  TTTOOLINFOW tool = ToolInfo(tool_id, client, wide.data());
   const bool known = tools_.count(tool_id) != 0;
   if (text.empty()) {
     if (known) SendMessageW(tooltip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     tools_.erase(tool_id);
   } else if (known) {
-    SendMessageW(tooltip, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+    MoveTool(tool_id, client);
     SendMessageW(tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
     tools_[tool_id] = client;
   } else if (SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) != FALSE) {
@@ -435,23 +574,26 @@ void Win32Window::SetTooltip(int tool_id, const Rect& client, const std::string&
   }
 }
 
+template <typename Child>
+Child Win32Window::WithShapeKept(Child child) {
+  if (companion_ != nullptr) ReshapeCompanion();
+  return child;
+}
+
 // On the window that shows the core's controls: a page in the layered window itself would not
 // be drawn, its content being pushed.
 std::unique_ptr<WebView> Win32Window::CreateWebView(const WebViewSpec& spec,
                                                     WebViewEvents& events) {
-  if (PaintTarget() == nullptr) return nullptr;
-  return WebBrowserHost::Create(PaintTarget(), spec, events);
+  return WithShapeKept(WebBrowserHost::Create(ControlHost(), spec, events));
 }
 
 std::unique_ptr<Control> Win32Window::CreateControl(const ControlSpec& spec,
                                                     ControlEvents& events) {
-  if (PaintTarget() == nullptr) return nullptr;
-  return Win32Control::Create(PaintTarget(), spec, events);
+  return WithShapeKept(Win32Control::Create(ControlHost(), spec, events));
 }
 
 std::unique_ptr<Panel> Win32Window::CreatePanel(const PanelSpec& spec) {
-  if (PaintTarget() == nullptr) return nullptr;
-  return Win32Panel::Create(PaintTarget(), spec);
+  return WithShapeKept(Win32Panel::Create(ControlHost(), spec));
 }
 
 // System keys keep their system meaning: Alt+F4 closes through the system's close, F10 is the
@@ -470,14 +612,14 @@ void Win32Window::Paint(HWND hwnd) {
   PAINTSTRUCT paint = {};
   HDC dc = BeginPaint(hwnd, &paint);
   const RECT area = paint.rcPaint;
-  // The layered window's content is pushed, never painted.
-  if (dc != nullptr && (kind_ == WindowKind::kPainted || hwnd == companion_) &&
-      area.right > area.left && area.bottom > area.top) {
+  // The pair's painting is pushed (PushFrame); the companion shows only its children.
+  if (dc != nullptr && kind_ == WindowKind::kPainted && area.right > area.left &&
+      area.bottom > area.top) {
     BackBuffer buffer(dc, area);
-    GdiPainter painter(buffer.dc());
-    const Rect dirty = RectFrom(area);
-    painter.Fill(dirty, hwnd == companion_ ? kKeyColour : kPaintedBackground);
-    if (kind_ == WindowKind::kPainted && !skin_.empty()) {
+    GdiPainter painter(buffer.dc(), scale_);
+    const Rect dirty = scale_.CoveringLogical(RectFrom(area));
+    painter.Fill(dirty, kPaintedBackground);
+    if (!skin_.empty()) {
       const Rect whole = {0, 0, skin_.width, skin_.height};
       painter.DrawBitmap(skin_, whole, whole);
     }
@@ -491,13 +633,13 @@ void Win32Window::ReportMouse(HWND hwnd, const ButtonAction& what, WPARAM wparam
   if (what.action == MouseAction::kDown || what.action == MouseAction::kDoubleClick) {
     last_input_ = hwnd;
   }
-  const Point client = {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
-  POINT screen = {client.x, client.y};
+  POINT screen = {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+  const Point client = scale_.ToLogical(Point{screen.x, screen.y});
   ClientToScreen(hwnd, &screen);
   const MouseEvent event = {.action = what.action,
                             .button = what.button,
                             .client = client,
-                            .screen = {screen.x, screen.y},
+                            .screen = scale_.ToLogical(Point{screen.x, screen.y}),
                             .modifiers = {.shift = (wparam & MK_SHIFT) != 0,
                                           .control = (wparam & MK_CONTROL) != 0,
                                           .alt = GetKeyState(VK_MENU) < 0}};
@@ -505,7 +647,7 @@ void Win32Window::ReportMouse(HWND hwnd, const ButtonAction& what, WPARAM wparam
 }
 
 void Win32Window::ReportNonClientDoubleClick(LPARAM lparam) {
-  const Point screen = {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+  const Point screen = scale_.ToLogical(Point{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
   const Rect bounds = Bounds();
   const MouseEvent event = {.action = MouseAction::kDoubleClick,
                             .button = MouseButton::kLeft,
@@ -515,13 +657,13 @@ void Win32Window::ReportNonClientDoubleClick(LPARAM lparam) {
   events_.OnMouse(event);
 }
 
-// Going from one window of the pair onto the other is no leave.
+// Going from one window of the pair onto the other, or staying on one, is no leave.
 void Win32Window::MouseLeft(HWND hwnd) {
   if (leave_tracked_ == hwnd) leave_tracked_ = nullptr;
   POINT pointer = {};
   GetCursorPos(&pointer);
   const HWND under = WindowFromPoint(pointer);
-  if (under != hwnd && IsOurs(under)) return;
+  if (IsOurs(under)) return;
   MouseEvent leave;
   leave.action = MouseAction::kLeave;
   events_.OnMouse(leave);
@@ -533,8 +675,9 @@ void Win32Window::PositionChanged() {
   const Rect now = Bounds();
   const Rect before = reported_;
   if (companion_ != nullptr) {
-    SetWindowPos(companion_, nullptr, now.left, now.top, 0, 0,
-                 SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE);
+    RECT device = {};
+    GetWindowRect(main_, &device);
+    PlaceWindow(companion_, RectFrom(device), SWP_NOSIZE);
   }
   reported_ = now;
   if (now.left != before.left || now.top != before.top) events_.OnMoved(now);
@@ -547,9 +690,9 @@ void Win32Window::PositionChanged() {
 void Win32Window::KeepFocusAcrossActivation(WORD state) {
   if (state == WA_INACTIVE) {
     const HWND focus = GetFocus();
-    if (focus != nullptr && IsChild(PaintTarget(), focus)) focus_before_deactivation_ = focus;
+    if (focus != nullptr && IsChild(ControlHost(), focus)) focus_before_deactivation_ = focus;
   } else if (state == WA_ACTIVE && focus_before_deactivation_ != nullptr &&
-             IsChild(PaintTarget(), focus_before_deactivation_)) {
+             IsChild(ControlHost(), focus_before_deactivation_)) {
     SetFocus(focus_before_deactivation_);
   }
 }

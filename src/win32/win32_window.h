@@ -2,11 +2,15 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <map>
 #include <memory>
 #include <string>
 
 #include "platform/window.h"
+#include "win32/dpi_scale.h"
+#include "win32/gdi_painter.h"
 
 namespace launcher::platform::win32_backend {
 
@@ -19,19 +23,18 @@ struct ButtonAction {
 // A top-level window of either kind, borderless, whose client area the core paints.
 //
 // kSkinned is a pair that behaves as one window: a layered window showing the skin picture
-// with its own alpha (UpdateLayeredWindow), and above it an owned companion at the same
-// place and size whose background is a colour key, so only what the core paints on it shows.
-// Both report to the same events, in the same client coordinates; the companion follows
-// every move of the layered window and goes with it.
+// with its own alpha and the core's painting over it (UpdateLayeredWindow), and above it an
+// owned companion at the same place and size that holds the pages and controls and is shaped
+// to them. Both report to the same events, in the same client coordinates; the companion
+// follows every move of the layered window and goes with it.
+//
+// Positions and sizes the core gives and hears are logical pixels; the window works in its
+// monitor's device pixels (DpiScale).
 //
 // kPainted is one window whose frame the core draws and hit-tests; the system moves and
 // resizes it from the core's hit-test answers.
 class Win32Window final : public Window {
  public:
-  // The companion's key: a colour neither the skins' controls nor pages draw on purpose. (Not
-  // black, which pages draw and which would let clicks through.)
-  static constexpr COLORREF kKeyColour = RGB(1, 2, 3);
-
   Win32Window(const WindowSpec& spec, WindowEvents& events);
   ~Win32Window() override;
   Win32Window(const Win32Window&) = delete;
@@ -69,7 +72,8 @@ class Win32Window final : public Window {
   static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT Handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   bool IsOurs(HWND hwnd) const { return hwnd != nullptr && (hwnd == main_ || hwnd == companion_); }
-  HWND PaintTarget() const { return companion_ != nullptr ? companion_ : main_; }
+  // The window that holds pages and controls: the companion of a pair.
+  HWND ControlHost() const { return companion_ != nullptr ? companion_ : main_; }
 
   void Paint(HWND hwnd);
   void ReportMouse(HWND hwnd, const ButtonAction& what, WPARAM wparam, LPARAM lparam);
@@ -79,15 +83,26 @@ class Win32Window final : public Window {
   bool SetCursorFor(int hit_code);
   void ReportFocusLost(HWND gaining);
   void KeepFocusAcrossActivation(WORD state);
-  void PushSkin();
+  void SchedulePush();
+  void PushFrame();
+  void PaintOpaqueOver(HDC dc, const PremultipliedDib& frame);
+  void ReshapeCompanion();
+  template <typename Child>
+  Child WithShapeKept(Child child);
+  void ChangeDpi(const DpiScale& scale, const RECT& suggested);
   HWND Tooltip();
+  TTTOOLINFOW ToolInfo(int tool_id, const Rect& client, wchar_t* text) const;
+  void MoveTool(int tool_id, const Rect& client);
 
   WindowEvents& events_;
   const WindowKind kind_;
+  DpiScale scale_;  // of the window's monitor: the core's sizes are logical
   HWND main_ = nullptr;
   HWND companion_ = nullptr;
   HWND tooltip_ = nullptr;
   Bitmap skin_;
+  Bitmap device_skin_;  // kSkinned: the skin at the window's scale
+  bool frame_pending_ = false;
   Rect reported_;  // the bounds the core last heard of
   HWND leave_tracked_ = nullptr;
   HWND last_input_ = nullptr;  // the one of the pair that saw the last press

@@ -116,17 +116,20 @@ void Win32WindowSystem::EndModal(Window& window, int result) {
   PostMessageW(services_.hwnd(), WM_NULL, 0, 0);
 }
 
+// In the core's logical pixels, as the windows' bounds are.
 Rect Win32WindowSystem::WorkArea() const {
   RECT area = {};
   if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0)) {
     const Size screen = ScreenSize();
     return {0, 0, screen.width, screen.height};
   }
-  return {area.left, area.top, area.right, area.bottom};
+  return DpiScale::OfSystem().ToLogical(Rect{area.left, area.top, area.right, area.bottom});
 }
 
 Size Win32WindowSystem::ScreenSize() const {
-  return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  const DpiScale scale = DpiScale::OfSystem();
+  return {scale.ToLogical(GetSystemMetrics(SM_CXSCREEN)),
+          scale.ToLogical(GetSystemMetrics(SM_CYSCREEN))};
 }
 
 Colour Win32WindowSystem::GetSystemColour(SystemColour colour) const {
@@ -136,14 +139,15 @@ Colour Win32WindowSystem::GetSystemColour(SystemColour colour) const {
 int32_t Win32WindowSystem::MaxCharWidth(FontKind font) const {
   HDC screen = GetDC(nullptr);
   // A fresh context holds its default font; any other is chosen into it.
-  HFONT made = font == FontKind::kDeviceDefault ? nullptr : MakeSystemFont(font);
+  const DpiScale scale = DpiScale::OfSystem();
+  HFONT made = font == FontKind::kDeviceDefault ? nullptr : MakeSystemFont(font, scale.dpi());
   HGDIOBJ previous = made != nullptr ? SelectObject(screen, made) : nullptr;
   TEXTMETRICW metrics = {};
   GetTextMetricsW(screen, &metrics);
   if (previous != nullptr) SelectObject(screen, previous);
   if (made != nullptr) DeleteObject(made);
   ReleaseDC(nullptr, screen);
-  return metrics.tmMaxCharWidth;
+  return scale.ToLogical(metrics.tmMaxCharWidth);
 }
 
 int Win32WindowSystem::ShowMessageBox(Window* owner, const std::string& text,

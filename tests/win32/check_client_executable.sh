@@ -3,7 +3,7 @@
 #   check_client_executable.sh EXE MAGIC LAUNCHER_TOOL SKIN_DIR
 # MAGIC is the optional header's magic (010b: PE32 for i686, 020b: PE32+ for x86_64). The
 # executable must import system libraries only (no MinGW runtime beside it), carry its icon
-# as resource 128, its manifest (asInvoker, DPI aware) and version information, and the
+# as resource 128, its manifest (asInvoker, per-monitor DPI aware, common controls 6) and version information, and the
 # publisher's tool must pack it and read its package back.
 set -euo pipefail
 exe=$1 magic=$2 tool=$3 skin=$4
@@ -27,7 +27,13 @@ resources=$(x86_64-w64-mingw32-windres -i "$exe" -O rc)
 grep -q "^128 14 /\* RT_GROUP_ICON \*/" <<<"$resources" || fail "no icon resource 128"
 grep -q "^1 24 /\* RT_MANIFEST \*/" <<<"$resources" || fail "no manifest"
 grep -q 'requestedExecutionLevel level=""asInvoker""' <<<"$resources" || fail "not asInvoker"
-grep -q '<dpiAware[^>]*>true</dpiAware>' <<<"$resources" || fail "not DPI aware"
+# Per-monitor DPI aware where the system knows it, system DPI aware before; the common
+# controls of version 6.
+grep -q '<dpiAware[^>]*>true/pm</dpiAware>' <<<"$resources" || fail "not DPI aware"
+grep -q '<dpiAwareness[^>]*>PerMonitorV2, PerMonitor</dpiAwareness>' <<<"$resources" ||
+  fail "not per-monitor DPI aware"
+grep -q 'name=""Microsoft.Windows.Common-Controls"" version=""6.0.0.0""' <<<"$resources" ||
+  fail "no dependency on the common controls 6"
 grep -q "^1 VERSIONINFO" <<<"$resources" || fail "no version information"
 
 work=$(mktemp -d)

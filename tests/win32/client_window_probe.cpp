@@ -243,6 +243,8 @@ int Answer(const wchar_t* caption, int button) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  // Screen pixels, whatever the display's DPI: the system would scale an unaware program's.
+  SetProcessDPIAware();
   const std::wstring command = argc > 1 ? argv[1] : L"";
   const auto number = [&](int index) { return _wtoi(argv[index]); };
   if (command == L"windows" && argc == 2) {

@@ -25,20 +25,12 @@ fail() {
   exit 1
 }
 
-probe() { "$wine_run" "$probe_exe" "$@" | tr -d '\r'; }
+# shellcheck source=probe_session.sh
+source "$(dirname "$0")/probe_session.sh"
 
-# Runs the command until it succeeds, for at most SECONDS.
-await() {  # SECONDS COMMAND...
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.5
-  done
-}
-
-# The visible windows of the client: "HWND PID LEFT TOP RIGHT BOTTOM LAYERED SIZEABLE".
-launcher_pair() { probe windows | awk '$7 == 1'; }
+# The visible windows of the client: "HWND PID LEFT TOP RIGHT BOTTOM LAYERED SIZEABLE". The
+# launcher pair is the two that cannot be sized, one of them layered.
+launcher_pair() { probe windows | awk '$8 == 0'; }
 game_window() { probe windows | awk '$7 == 0 && $8 == 1'; }
 has_launcher_pair() { [[ $(launcher_pair | wc -l) -eq 2 ]]; }
 has_game_window() { [[ -n $(game_window) ]]; }
@@ -127,6 +119,7 @@ while read -r _ _ left top right bottom _; do
   (((right - left) == skin_width && (bottom - top) == skin_height)) ||
     fail "a launcher window of $((right - left))x$((bottom - top)), not ${skin_width}x$skin_height"
 done < <(launcher_pair)
+[[ $(launcher_pair | awk '$7 == 1' | wc -l) -eq 1 ]] || fail "not one layered window in the pair"
 echo "e2e_client_windows: the launcher pair is layered, ${skin_width}x$skin_height"
 await 60 was_requested /login.html || fail "the login page was never requested"
 echo "e2e_client_windows: the login page reached the platform"

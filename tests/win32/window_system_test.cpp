@@ -106,7 +106,26 @@ class Win32Windows : public ::testing::Test {
   TestEvents events_;
 };
 
-TEST_F(Win32Windows, SkinnedWindowIsLayeredAtTheSkinsSizeWithAColourKeyedCompanion) {
+// The region of a window, as the rectangles it is made of.
+std::vector<Rect> RegionRects(HWND hwnd) {
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  std::vector<Rect> rects;
+  if (GetWindowRgn(hwnd, region) != ERROR) {
+    const DWORD size = GetRegionData(region, 0, nullptr);
+    std::vector<char> buffer(size);
+    auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
+    if (size > 0 && GetRegionData(region, size, data) == size) {
+      const auto* parts = reinterpret_cast<const RECT*>(data->Buffer);
+      for (DWORD i = 0; i < data->rdh.nCount; ++i) {
+        rects.push_back({parts[i].left, parts[i].top, parts[i].right, parts[i].bottom});
+      }
+    }
+  }
+  DeleteObject(region);
+  return rects;
+}
+
+TEST_F(Win32Windows, SkinnedWindowIsLayeredAtTheSkinsSizeWithACompanionShapedToItsChildren) {
   auto window = Make(WindowKind::kSkinned, {100, 100, 110, 110});
   window->SetSkin(Picture(120, 80, 0x80FF0000));
   window->Show(kSwShow);
@@ -119,15 +138,19 @@ TEST_F(Win32Windows, SkinnedWindowIsLayeredAtTheSkinsSizeWithAColourKeyedCompani
   EXPECT_NE(GetWindowLongPtrW(main, GWL_EXSTYLE) & WS_EX_LAYERED, 0);
   EXPECT_EQ(GetWindow(companion, GW_OWNER), main);
   EXPECT_TRUE(IsWindowVisible(companion));
-  EXPECT_EQ(GetWindowLongPtrW(companion, GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
+  EXPECT_EQ(GetWindowLongPtrW(companion, GWL_EXSTYLE) & (WS_EX_APPWINDOW | WS_EX_LAYERED), 0);
 
-  COLORREF key = 0;
-  BYTE alpha = 0;
-  DWORD flags = 0;
-  ASSERT_TRUE(GetLayeredWindowAttributes(companion, &key, &alpha, &flags));
-  EXPECT_EQ(key, Win32Window::kKeyColour);
-  EXPECT_NE(key, RGB(0, 0, 0));
-  EXPECT_EQ(flags & LWA_COLORKEY, static_cast<DWORD>(LWA_COLORKEY));
+  // No colour key: the companion is its children, shown ones only.
+  EXPECT_TRUE(RegionRects(companion).empty());
+  const std::unique_ptr<Panel> panel = window->CreatePanel({.bounds = {10, 20, 40, 60}});
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(RegionRects(companion).empty());
+  panel->Show(true);
+  EXPECT_EQ(RegionRects(companion), (std::vector<Rect>{{10, 20, 40, 60}}));
+  panel->SetBounds({50, 5, 70, 15});
+  EXPECT_EQ(RegionRects(companion), (std::vector<Rect>{{50, 5, 70, 15}}));
+  panel->Show(false);
+  EXPECT_TRUE(RegionRects(companion).empty());
 }
 
 TEST_F(Win32Windows, CompanionFollowsEveryMoveOfTheLayeredWindow) {
@@ -236,19 +259,57 @@ TEST_F(Win32Windows, BothWindowsOfThePairAskToCloseAndGoTogether) {
   EXPECT_FALSE(IsWindow(companion));
 }
 
-TEST_F(Win32Windows, SkinnedWindowPaintsTheCoreOnTheCompanionOverTheKey) {
+// The screen's pixel at a point once it is `expected`, or what it was when the wait ended.
+COLORREF ScreenPixelOnceItIs(POINT point, COLORREF expected) {
+  HDC screen = GetDC(nullptr);
+  COLORREF seen = CLR_INVALID;
+  PumpUntil(
+      [&] {
+        seen = GetPixel(screen, point.x, point.y);
+        return seen == expected;
+      },
+      3000);
+  ReleaseDC(nullptr, screen);
+  return seen;
+}
+
+// A button face's soft edge and its caption are blended with the skin under them, as the
+// player sees the skin there: not with a key colour, which left a dark halo.
+TEST_F(Win32Windows, SkinnedWindowBlendsTheCoresPaintingWithTheSkin) {
   auto window = Make(WindowKind::kSkinned, {100, 100, 220, 180});
-  window->SetSkin(Picture(120, 80, 0xFF00FF00));
+  window->SetSkin(Picture(120, 80, 0xFF00C000));
   events_.paint = [](Painter& painter, const Rect&) {
-    painter.Fill({10, 10, 20, 20}, MakeColour(200, 0, 0));
+    const Bitmap edge = Picture(2, 2, 0x80FFFFFF);
+    painter.DrawBitmap(edge, {0, 0, 2, 2}, {10, 10, 30, 30});
+    painter.Fill({40, 10, 60, 30}, MakeColour(200, 0, 0));
   };
   window->Show(kSwShow);
-  UpdateWindow(window->companion());
+  EXPECT_EQ(ScreenPixelOnceItIs({120, 120}, RGB(0x80, 0xE0, 0x80)), RGB(0x80, 0xE0, 0x80));
+  EXPECT_EQ(ScreenPixelOnceItIs({150, 120}, RGB(200, 0, 0)), RGB(200, 0, 0));
   EXPECT_GT(events_.paints, 0);
-  HDC dc = GetDC(window->companion());
-  EXPECT_EQ(GetPixel(dc, 15, 15), RGB(200, 0, 0));
-  EXPECT_EQ(GetPixel(dc, 50, 50), Win32Window::kKeyColour);
-  ReleaseDC(window->companion(), dc);
+
+  // A change the core asks for is pushed when the loop next looks.
+  events_.paint = [](Painter& painter, const Rect&) {
+    painter.Fill({40, 10, 60, 30}, MakeColour(0, 0, 200));
+  };
+  window->Invalidate({40, 10, 60, 30});
+  EXPECT_EQ(ScreenPixelOnceItIs({150, 120}, RGB(0, 0, 200)), RGB(0, 0, 200));
+}
+
+// Whatever colour a page or control shows, it is on screen and takes the mouse.
+TEST_F(Win32Windows, NoPixelOfTheCompanionsChildrenIsAHole) {
+  auto window = Make(WindowKind::kSkinned, {100, 100, 220, 180});
+  window->SetSkin(Picture(120, 80, 0xFF00C000));
+  window->Show(kSwShow);
+  for (const Colour colour : {MakeColour(1, 2, 3), MakeColour(0, 0, 0)}) {
+    const std::unique_ptr<Panel> panel =
+        window->CreatePanel({.bounds = {20, 20, 60, 60}, .background = colour});
+    ASSERT_NE(panel, nullptr);
+    panel->Show(true);
+    const HWND panel_hwnd = GetWindow(window->companion(), GW_CHILD);
+    EXPECT_EQ(ScreenPixelOnceItIs({140, 140}, colour), colour);
+    EXPECT_EQ(WindowFromPoint({140, 140}), panel_hwnd);
+  }
 }
 
 // The pointer going from one window of the pair onto the other has not left the window.
@@ -272,8 +333,7 @@ TEST_F(Win32Windows, MouseLeavesThePairOnlyWhenItIsOverNeither) {
   }
 }
 
-// What the screen shows: the core's painting where it painted, elsewhere the skin through
-// the key.
+// What the screen shows: the core's painting where it painted, elsewhere the skin.
 TEST_F(Win32Windows, SkinShowsThroughTheCompanionWhereTheCoreDidNotPaint) {
   auto window = Make(WindowKind::kSkinned, {100, 100, 220, 180});
   window->SetSkin(Picture(120, 80, 0xFF00C000));
@@ -281,7 +341,6 @@ TEST_F(Win32Windows, SkinShowsThroughTheCompanionWhereTheCoreDidNotPaint) {
     painter.Fill({10, 10, 30, 30}, MakeColour(200, 0, 0));
   };
   window->Show(kSwShow);
-  UpdateWindow(window->companion());
   HDC screen = GetDC(nullptr);
   COLORREF painted = 0;
   COLORREF skin = 0;
@@ -553,11 +612,12 @@ TEST_F(Win32Windows, TooltipsAreToolsOfOneTooltipControl) {
   const HWND tooltip = TooltipOf(window->companion());
   ASSERT_NE(tooltip, nullptr);
   EXPECT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), 2);
-  EXPECT_EQ(ToolText(tooltip, window->companion(), 3), L"论坛");
+  // Tools of the layered window, which the core's painting is on and which takes the mouse there.
+  EXPECT_EQ(ToolText(tooltip, window->hwnd(), 3), L"论坛");
 
   window->SetTooltip(3, {10, 10, 40, 30}, "forum");
   EXPECT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), 2);
-  EXPECT_EQ(ToolText(tooltip, window->companion(), 3), L"forum");
+  EXPECT_EQ(ToolText(tooltip, window->hwnd(), 3), L"forum");
 
   window->SetTooltip(3, {}, "");
   EXPECT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), 1);
@@ -756,6 +816,14 @@ TEST_F(Win32Windows, TrayIconIsAddedAnsweredReaddedAndRemoved) {
   probe.uID = Win32TrayIcon::kIconId;
   EXPECT_TRUE(tray->added());
   EXPECT_TRUE(Shell_NotifyIconW(NIM_MODIFY, &probe));
+  // The notification area's size, not the large icon shrunk.
+  ICONINFO info = {};
+  ASSERT_TRUE(GetIconInfo(tray->icon(), &info));
+  BITMAP mask = {};
+  GetObjectW(info.hbmMask, sizeof(mask), &mask);
+  EXPECT_EQ(mask.bmWidth, GetSystemMetrics(SM_CXSMICON));
+  DeleteObject(info.hbmMask);
+  if (info.hbmColor != nullptr) DeleteObject(info.hbmColor);
 
   for (const UINT mouse : {WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONUP, WM_MOUSEMOVE,
                            WM_LBUTTONDOWN, WM_RBUTTONDOWN}) {

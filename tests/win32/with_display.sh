@@ -4,12 +4,13 @@
 #   with_display.sh PREFIX COMMAND [ARGUMENT...]
 # Wine's programs draw through the driver of the prefix's desktop, which the first program of a
 # session picks: a prefix shared with tests that run without a display would have none.
+# LAUNCHER_TEST_SCREEN sets the screen (WIDTHxHEIGHTxDEPTH, 1024x768x24 unless set).
 set -euo pipefail
 mkdir -p "$(dirname "$1")"
 export WINEPREFIX=$1
 shift
 display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 "${LAUNCHER_TEST_SCREEN:-1024x768x24}" -nolisten tcp 3>"$display_file" 2>/dev/null &
 xvfb_pid=$!
 cleanup() {
   "$(command -v wineserver || echo /usr/lib/wine/wineserver)" -k 2>/dev/null || true
