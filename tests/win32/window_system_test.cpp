@@ -190,10 +190,11 @@ TEST_F(Win32Windows, DragOfTheSkinnedWindowIsHeldInsideTheWorkArea) {
     RECT rect = {test.proposed.left, test.proposed.top, test.proposed.right, test.proposed.bottom};
     EXPECT_EQ(SendMessageW(window->hwnd(), WM_MOVING, 0, reinterpret_cast<LPARAM>(&rect)), TRUE);
     EXPECT_EQ((Rect{rect.left, rect.top, rect.right, rect.bottom}), test.held);
-    // Both windows are there before the system's move loop moves the layered one: the
-    // companion never trails it on screen.
-    EXPECT_EQ(WindowRect(window->hwnd()), test.held);
-    EXPECT_EQ(WindowRect(window->companion()), test.held);
+    // Both windows are there, at their own size, before the system's move loop moves the
+    // layered one: the companion never trails it on screen.
+    const Rect placed = Rect::FromSize({test.held.left, test.held.top}, {120, 80});
+    EXPECT_EQ(WindowRect(window->hwnd()), placed);
+    EXPECT_EQ(WindowRect(window->companion()), placed);
   }
 }
 
