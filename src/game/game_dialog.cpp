@@ -617,6 +617,14 @@ void CGameDialog::OnShown() {
   if (on_screen_) std::exchange(on_screen_, nullptr)();
 }
 
+void CGameDialog::OnMaximizeRequested() {
+  if (!placement_.IsFullScreen() && !placement_.IsMaximized()) RunAction(GameAction::kMaximize);
+}
+
+void CGameDialog::OnRestoreRequested() {
+  if (!placement_.IsFullScreen() && placement_.IsMaximized()) RunAction(GameAction::kRestore);
+}
+
 bool CGameDialog::OnBeforeNavigate(int, const std::string&, bool) { return false; }
 
 void CGameDialog::OnDocumentComplete(int control_id, const std::string& url, bool main_frame) {

@@ -108,6 +108,11 @@ class CGameDialog final : public platform::WindowEvents,
   void OnFocusLost() override;
   void OnCloseRequested() override { OnCancel(); }
   void OnShown() override;
+  // The system's maximize and restore (its menu, its keys, a snap) are the window's own, from
+  // the state they leave; full screen keeps the screen.
+  void OnMaximizeRequested() override;
+  void OnRestoreRequested() override;
+  platform::Size MinimumSize() const override { return GetMinimumSize(); }
 
   // platform::ControlEvents
   void OnControlCommand(int control_id) override { OnCommand(control_id); }

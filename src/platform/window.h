@@ -62,6 +62,12 @@ class WindowEvents {
   virtual void OnCloseRequested() = 0;
   // The window has come on screen (each time it is shown after being hidden).
   virtual void OnShown() {}
+  // The window system asks to maximize the window or to restore it (its menu, its keys, a
+  // snap to the screen's top): the core decides what that means, the system never does it.
+  virtual void OnMaximizeRequested() {}
+  virtual void OnRestoreRequested() {}
+  // The smallest size the window system may give the window by itself; zero: no limit.
+  virtual Size MinimumSize() const { return {}; }
 };
 
 enum class WindowKind {

@@ -9,6 +9,7 @@
 #include "win32/child_layout.h"
 #include "win32/gdi_painter.h"
 #include "win32/smooth_scale.h"
+#include "win32/square_frame.h"
 #include "win32/web_browser_host.h"
 #include "win32/wide_text.h"
 #include "win32/win32_controls.h"
@@ -20,6 +21,8 @@ namespace {
 constexpr wchar_t kClassName[] = L"LauncherWindow";
 constexpr UINT kPushFrameMessage = WM_APP + 41;
 constexpr COLORREF kPaintedBackground = RGB(0, 0, 0);
+// Posted by a window the system maximized itself, to hand the maximize to the core.
+constexpr UINT kTakeBackMaximize = WM_APP + 2;
 
 void RegisterClassOnce(WNDPROC procedure) {
   static const ATOM atom = [procedure] {
@@ -110,6 +113,11 @@ void HoldMaximizedToWorkArea(MINMAXINFO& limits) {
   limits.ptMaxSize = {work.right - work.left, work.bottom - work.top};
 }
 
+void HoldMinimumSize(MINMAXINFO& limits, Size minimum) {
+  if (minimum.width > 0) limits.ptMinTrackSize.x = minimum.width;
+  if (minimum.height > 0) limits.ptMinTrackSize.y = minimum.height;
+}
+
 // A memory picture of one rectangle of a window, copied onto it at the end.
 class BackBuffer {
  public:
@@ -167,6 +175,7 @@ Win32Window::Win32Window(const WindowSpec& spec, WindowEvents& events)
         taskbar,
         WS_POPUP | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN,
         owner_hwnd);
+    KeepSquareFrame(main_);
   }
   if (main_ == nullptr) return;
   // Made at the system's DPI; its monitor's may differ.
@@ -249,19 +258,29 @@ LRESULT Win32Window::Handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
       ReportNonClientDoubleClick(lparam);
       return 0;
     case WM_MOVING:
-      if (main) return OfferRect(lparam, &WindowEvents::OnMoving, events_, scale_);
+      if (main) return MovingTo(lparam);
       break;
     case WM_SIZING:
       if (main) return OfferRect(lparam, &WindowEvents::OnSizing, events_, scale_);
       break;
     case WM_GETMINMAXINFO:
-      // Maximized, a sizeable window would reach past the screen by its unseen frame.
-      if (main && kind_ == WindowKind::kPainted) {
-        HoldMaximizedToWorkArea(*reinterpret_cast<MINMAXINFO*>(lparam));
+      if (main) {
+        auto& limits = *reinterpret_cast<MINMAXINFO*>(lparam);
+        // Maximized, a sizeable window would reach past the screen by its unseen frame.
+        if (kind_ == WindowKind::kPainted) HoldMaximizedToWorkArea(limits);
+        // A snap sizes the window without asking the core; the player's own sizing asks it
+        // (WM_SIZING), which keeps the edge the player holds.
+        if (!resizing_for_core_) HoldMinimumSize(limits, scale_.ToDevice(events_.MinimumSize()));
         return 0;
       }
       break;
     case WM_WINDOWPOSCHANGED:
+      if (main && IsZoomed(main_)) {
+        // A snap to the screen's top, or another program's ShowWindow: the core maximizes its
+        // own way, once the system is done with this change.
+        PostMessageW(main_, kTakeBackMaximize, 0, 0);
+        return 0;
+      }
       if (main) {
         PositionChanged();
         return 0;
@@ -284,6 +303,12 @@ LRESULT Win32Window::Handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
         ChangeDpi(DpiScale(HIWORD(wparam)), *reinterpret_cast<const RECT*>(lparam));
         return 0;
       }
+      break;
+    case kTakeBackMaximize:
+      if (main && IsZoomed(main_)) TakeBackMaximize();
+      return 0;
+    case WM_SYSCOMMAND:
+      if (TakeSystemCommand(hwnd, wparam, lparam)) return 0;
       break;
     case WM_CLOSE:
       events_.OnCloseRequested();
@@ -327,10 +352,18 @@ Rect Win32Window::Bounds() const {
   return scale_.ToLogical(RectFrom(rect));
 }
 
-void Win32Window::SetBounds(const Rect& bounds) {
+void Win32Window::SetBounds(const Rect& bounds) { PlacePair(scale_.ToDevice(bounds), 0); }
+
+// Both windows of the pair in one batch, in device pixels: the screen never shows one moved
+// without the other.
+void Win32Window::PlacePair(const Rect& bounds, UINT flags) {
+  HDWP batch = BeginDeferWindowPos(2);
   for (HWND hwnd : {main_, companion_}) {
-    if (hwnd != nullptr) PlaceWindow(hwnd, scale_.ToDevice(bounds), 0);
+    if (hwnd == nullptr || batch == nullptr) continue;
+    batch = DeferWindowPos(batch, hwnd, nullptr, bounds.left, bounds.top, bounds.Width(),
+                           bounds.Height(), flags | SWP_NOZORDER | SWP_NOACTIVATE);
   }
+  if (batch != nullptr) EndDeferWindowPos(batch);
 }
 
 // The system's suggested rectangle keeps the window where the player put it; the skin, the
@@ -338,10 +371,7 @@ void Win32Window::SetBounds(const Rect& bounds) {
 void Win32Window::ChangeDpi(const DpiScale& scale, const RECT& suggested) {
   const DpiScale before = scale_;
   scale_ = scale;
-  const Rect device = RectFrom(suggested);
-  for (HWND hwnd : {main_, companion_}) {
-    if (hwnd != nullptr) PlaceWindow(hwnd, device, 0);
-  }
+  PlacePair(RectFrom(suggested), 0);
   if (HWND target = ControlHost(); target != nullptr) RescaleChildren(target, before, scale_);
   if (!skin_.empty()) SetSkin(Bitmap(skin_));
   for (const auto& [tool_id, client] : tools_) MoveTool(tool_id, client);
@@ -402,9 +432,7 @@ void Win32Window::SetSkin(const Bitmap& picture) {
   if (kind_ == WindowKind::kSkinned) {
     device_skin_ = scale_ == DpiScale() ? skin_ : SmoothlyScaled(skin_, whole, device);
   }
-  for (HWND hwnd : {main_, companion_}) {
-    if (hwnd != nullptr) PlaceWindow(hwnd, {0, 0, device.width, device.height}, SWP_NOMOVE);
-  }
+  PlacePair({0, 0, device.width, device.height}, SWP_NOMOVE);
   if (kind_ == WindowKind::kSkinned) {
     PushFrame();
   } else {
@@ -490,7 +518,9 @@ void Win32Window::BeginMoveOrResize(int hit_code) {
   const WPARAM command = hit_code == kHtCaption
                              ? SC_MOVE | HTCAPTION
                              : SC_SIZE | static_cast<WPARAM>(hit_code - kHtLeft + WMSZ_LEFT);
+  resizing_for_core_ = resize;
   SendMessageW(main_, WM_SYSCOMMAND, command, MAKELPARAM(pointer.x, pointer.y));
+  resizing_for_core_ = false;
 }
 
 void Win32Window::SetCursor(Cursor cursor) {
@@ -596,8 +626,8 @@ std::unique_ptr<Panel> Win32Window::CreatePanel(const PanelSpec& spec) {
   return WithShapeKept(Win32Panel::Create(ControlHost(), spec));
 }
 
-// System keys keep their system meaning: Alt+F4 closes through the system's close, F10 is the
-// menu key.
+// System keys keep their system meaning: Alt+F4 closes through the system's close, Alt+Space
+// opens the system menu.
 bool Win32Window::PreTranslateKey(const MSG& message) {
   if (message.message != WM_KEYDOWN) return false;
   Win32Window* window = FromTopLevel(message.hwnd);
@@ -667,6 +697,46 @@ void Win32Window::MouseLeft(HWND hwnd) {
   MouseEvent leave;
   leave.action = MouseAction::kLeave;
   events_.OnMouse(leave);
+}
+
+// The core holds a drag where it likes; the pair goes there together, and the system's own
+// move of the layered window then finds it in place.
+LRESULT Win32Window::MovingTo(LPARAM lparam) {
+  const LRESULT answer = OfferRect(lparam, &WindowEvents::OnMoving, events_, scale_);
+  if (companion_ != nullptr) PlacePair(RectFrom(*reinterpret_cast<RECT*>(lparam)), SWP_NOSIZE);
+  return answer;
+}
+
+// Maximize and restore are the core's: a window the system maximized would have the core's
+// frame and state buttons on a window of another size. A lone Alt or F10 would put a window
+// without a menu bar into menu mode, which takes the next key from the page; Alt+Space still
+// opens the system menu.
+bool Win32Window::TakeSystemCommand(HWND hwnd, WPARAM command, LPARAM lparam) {
+  switch (command & 0xFFF0) {
+    case SC_MAXIMIZE:
+      if (IsIconic(hwnd)) ShowWindow(hwnd, SW_RESTORE);
+      events_.OnMaximizeRequested();
+      return true;
+    case SC_RESTORE:
+      // Back from the taskbar is the system's.
+      if (IsIconic(hwnd)) return false;
+      events_.OnRestoreRequested();
+      return true;
+    case SC_KEYMENU:
+      return lparam == 0;
+    default:
+      return false;
+  }
+}
+
+void Win32Window::TakeBackMaximize() {
+  WINDOWPLACEMENT placement = {};
+  placement.length = sizeof(placement);
+  if (!GetWindowPlacement(main_, &placement)) return;
+  placement.flags = 0;
+  placement.showCmd = SW_SHOWNOACTIVATE;
+  SetWindowPlacement(main_, &placement);
+  events_.OnMaximizeRequested();
 }
 
 // Moves and sizes are told after the fact, whoever made them, each change once.

@@ -80,6 +80,11 @@ class Win32Window final : public Window {
   void ReportNonClientDoubleClick(LPARAM lparam);
   void MouseLeft(HWND hwnd);
   void PositionChanged();
+  void PlacePair(const Rect& bounds, UINT flags);
+  LRESULT MovingTo(LPARAM lparam);
+  bool TakeSystemCommand(HWND hwnd, WPARAM command, LPARAM lparam);
+  // Out of the system's maximized state, back to where the window was, and the core maximizes.
+  void TakeBackMaximize();
   bool SetCursorFor(int hit_code);
   void ReportFocusLost(HWND gaining);
   void KeepFocusAcrossActivation(WORD state);
@@ -108,6 +113,7 @@ class Win32Window final : public Window {
   HWND last_input_ = nullptr;  // the one of the pair that saw the last press
   HWND focus_before_deactivation_ = nullptr;
   bool releasing_capture_ = false;
+  bool resizing_for_core_ = false;  // the system's size loop the core started runs
   Cursor cursor_ = Cursor::kArrow;
   std::map<int, Rect> tools_;
 };

@@ -359,6 +359,36 @@ TEST_F(GameDialogTest, CommandsMoveBetweenTheThreeStates) {
   });
 }
 
+// The window system's maximize and restore (its menu, Win+Up, a snap to the screen's top) take
+// the window's own ways, with their bounds and state buttons; each only from the state it
+// leaves, so a restore of the normal window leaves it where the player put it. The system may
+// not size the window below the game's minimum.
+TEST_F(GameDialogTest, TheSystemsMaximizeAndRestoreAreTheWindowsOwn) {
+  Install();
+  Run([&](CGameDialog& dialog, FakeWindow& window) {
+    platform::WindowEvents& events = window.events();
+    EXPECT_EQ(events.MinimumSize(), (platform::Size{1000, 640}));
+    events.OnMaximizeRequested();
+    EXPECT_EQ(window.Bounds(), kWorkArea);
+    events.OnRestoreRequested();
+    EXPECT_EQ(window.Bounds(), (Rect{140, 92, 1140, 732}));
+    EXPECT_TRUE(Visible(dialog, kMaximizeButton));
+    EXPECT_FALSE(Visible(dialog, kRestoreButton));
+
+    const Rect moved{100, 50, 1150, 700};
+    window.SetBounds(moved);
+    events.OnRestoreRequested();
+    EXPECT_EQ(window.Bounds(), moved);
+    events.OnMaximizeRequested();
+    EXPECT_EQ(window.Bounds(), kWorkArea);
+    EXPECT_TRUE(dialog.GetPlacement().IsMaximized());
+    EXPECT_TRUE(Visible(dialog, kRestoreButton));
+    EXPECT_FALSE(Visible(dialog, kMaximizeButton));
+    events.OnRestoreRequested();
+    EXPECT_EQ(window.Bounds(), moved);
+  });
+}
+
 TEST_F(GameDialogTest, TheShownPageFollowsTheLayout) {
   Install();
   Run([&](CGameDialog& dialog, FakeWindow& window) {
@@ -465,6 +495,13 @@ INSTANTIATE_TEST_SUITE_P(
                                                dialog.RunAction(GameAction::kRestore);
                                              },
                                              false},
+                      // The system's restore (Win+Down) chooses nothing: full screen is no
+                      // maximized window to the system.
+                      FullScreenInterruption{"SystemRestore",
+                                             [](CGameDialog& dialog, platform::ScriptBridge&) {
+                                               dialog.OnRestoreRequested();
+                                             },
+                                             true},
                       FullScreenInterruption{"RestoreThenMaximize",
                                              [](CGameDialog& dialog, platform::ScriptBridge&) {
                                                dialog.RunAction(GameAction::kRestore);

@@ -2,8 +2,9 @@
 // same desktop would; prints what it finds as UTF-8 lines:
 //   windows            one line per visible top-level window of the client:
 //                      "HWND PID LEFT TOP RIGHT BOTTOM LAYERED SIZEABLE TITLE"
-//   window HWND        "VISIBLE ICONIC OWNER LEFT TOP RIGHT BOTTOM TASKBAR" of any window of
-//                      the client's class, TASKBAR 1 when the taskbar lists it
+//   window HWND        "VISIBLE ICONIC OWNER LEFT TOP RIGHT BOTTOM TASKBAR ZOOMED" of any
+//                      window of the client's class, TASKBAR 1 when the taskbar lists it,
+//                      ZOOMED 1 when the system holds it maximized
 //   hidden-windows PID one HWND a line: the client's hidden top-level windows of its class
 //   tray-window PID    the hidden window of that process that hears its tray icon (its
 //                      other service windows are message-only, which EnumWindows never lists)
@@ -14,6 +15,8 @@
 //   post HWND MESSAGE WPARAM LPARAM   posts a message (numbers in decimal)
 //   send HWND MESSAGE WPARAM LPARAM   sends it and prints the answer
 //   move HWND X Y      moves the window by program (SetWindowPos)
+//   size HWND W H      sizes the window by program (SetWindowPos), as a snap does
+//   show HWND COMMAND  ShowWindow with that show command (3 maximizes, as a snap does)
 //   moving HWND LEFT TOP RIGHT BOTTOM  offers the rectangle as a drag would (WM_MOVING) and
 //                      prints the one the window gives back
 //   press HWND KEY...  brings the window forward, then presses the keys together through
@@ -134,7 +137,7 @@ int PrintWindow(HWND hwnd) {
   GetWindowRect(hwnd, &rect);
   Print(Number(IsWindowVisible(hwnd) != FALSE) + " " + Number(IsIconic(hwnd) != FALSE) + " " +
         Number(GetWindow(hwnd, GW_OWNER)) + " " + RectWords(rect) + " " +
-        Number(HasTaskbarEntry(hwnd)));
+        Number(HasTaskbarEntry(hwnd)) + " " + Number(IsZoomed(hwnd) != FALSE));
   return 0;
 }
 
@@ -297,6 +300,16 @@ int wmain(int argc, wchar_t** argv) {
                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE)
                ? 0
                : 1;
+  }
+  if (command == L"size" && argc == 5) {
+    return SetWindowPos(hwnd, nullptr, 0, 0, number(3), number(4),
+                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE)
+               ? 0
+               : 1;
+  }
+  if (command == L"show" && argc == 4) {
+    ShowWindow(hwnd, number(3));
+    return 0;
   }
   if (command == L"drag" && argc == 7) {
     return Drag(hwnd, {number(3), number(4)}, {number(5), number(6)});

@@ -15,7 +15,8 @@ close_text="确定要退出游戏吗？"
 # Its server key (42) gives the server's name a path of its own on the platform.
 game_target="/game/play?skey=42&from=e2e"
 # Messages and codes the probe sends, in decimal.
-wm_command=273 wm_syscommand=274 sc_close=61536 sc_restore=61728
+wm_command=273 wm_syscommand=274 sc_close=61536 sc_restore=61728 sc_maximize=61488
+sw_maximize=3
 full_screen_command=1528 gm_chat_command=194
 tray_message=1524 tray_icon=128
 wm_lbuttonup=514 wm_lbuttondblclk=515 wm_rbuttonup=517
@@ -36,7 +37,8 @@ has_launcher_pair() { [[ $(launcher_pair | wc -l) -eq 2 ]]; }
 has_game_window() { [[ -n $(game_window) ]]; }
 has_no_game_window() { [[ -z $(game_window) ]]; }
 has_no_launcher_pair() { [[ -z $(launcher_pair) ]]; }
-window_field() {  # HWND FIELDS: 1 visible, 2 minimized, 3 owner, 4-7 rectangle, 8 on the taskbar
+window_field() {  # HWND FIELDS: 1 visible, 2 minimized, 3 owner, 4-7 rectangle, 8 on the taskbar,
+  # 9 maximized by the system
   probe window "$1" | cut -d' ' -f"$2"
 }
 
@@ -303,6 +305,35 @@ for key in F9 F2; do
   await 30 is_at "$restored_at" || fail "$key moved the game window to $(game_at)"
 done
 echo "e2e_client_windows: F8 and F11 switch full screen; F9 and an empty key do nothing"
+
+# The system's maximize (its menu, Win+Up), its restore (Win+Down) and its own maximizing (what
+# a snap to the screen's top does) are the game window's: the work area, with the restore
+# face, never the system's maximized state; then back where the player had it.
+work_area=$(probe work-area)
+read -r _ work_top work_right _ <<<"$work_area"
+is_core_maximized() { is_at "$work_area" && [[ $(window_field "$game" 9) == 0 ]]; }
+for maximize in "post $game $wm_syscommand $sc_maximize 0" "show $game $sw_maximize"; do
+  probe $maximize || fail "no $maximize"
+  await 30 is_core_maximized || fail "$maximize: at $(game_at), zoomed $(window_field "$game" 9)"
+  await 10 shows_face $((work_right - 56)) "$work_top" restore ||
+    fail "$maximize: the title bar shows $(shown_face $((work_right - 56)) "$work_top")"
+  probe post "$game" $wm_syscommand $sc_restore 0 || fail "no restore"
+  await 30 is_at "$restored_at" || fail "$maximize: the restore went to $(game_at)"
+done
+# A snap to half the screen sizes the window by program: never below the game's minimum.
+probe size "$game" 400 300 || fail "the game window could not be sized"
+read -r _ _ snap_right snap_bottom < <(game_at)
+((snap_right - left == 1000 && snap_bottom - top == 640)) ||
+  fail "sized to 400x300, the game window is $((snap_right - left))x$((snap_bottom - top))"
+probe size "$game" $((right - left)) $((bottom - top)) || fail "the game window could not be sized"
+await 30 is_at "$restored_at" || fail "the game window did not take its size back: $(game_at)"
+# A lone Alt leaves the next key to the window: no menu mode takes it.
+probe press "$game" alt || fail "Alt could not be pressed"
+probe press "$game" F11 || fail "F11 could not be pressed"
+await 30 is_at "$full_screen" || fail "after a lone Alt, F11 did not give the whole screen"
+probe press "$game" F11 || fail "F11 could not be pressed"
+await 30 is_at "$restored_at" || fail "after a lone Alt, F11 did not leave full screen"
+echo "e2e_client_windows: the system's maximize and restore are the game window's own; a lone Alt takes no key"
 
 # Another program's command switches full screen on and off as well.
 probe post "$game" $wm_command $full_screen_command 0 || fail "the command could not be sent"

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,6 +20,7 @@
 #include "support/temp_dir.h"
 #include "win32/desktop_hooks.h"
 #include "win32/gdi_painter.h"
+#include "win32/square_frame.h"
 #include "win32/ui_mailbox.h"
 #include "win32/web_browser_host.h"
 #include "win32/win32_window.h"
@@ -65,6 +67,12 @@ class TestEvents : public WindowEvents {
   void OnFocusLost() override {
     if (focus_lost) focus_lost();
   }
+  void OnMaximizeRequested() override {
+    ++maximize_requests;
+    if (maximize) maximize();
+  }
+  void OnRestoreRequested() override { ++restore_requests; }
+  Size MinimumSize() const override { return minimum; }
 
   std::function<void(Painter&, const Rect&)> paint;
   std::function<int(Point)> hit_test;
@@ -72,9 +80,13 @@ class TestEvents : public WindowEvents {
   std::function<void(Rect&)> moving;
   std::function<void(Rect&)> sizing;
   std::function<void()> focus_lost;
+  std::function<void()> maximize;
   bool take_keys = true;
+  Size minimum;
   int paints = 0;
   int close_requests = 0;
+  int maximize_requests = 0;
+  int restore_requests = 0;
   std::vector<Point> hit_points;
   std::vector<MouseEvent> mouse;
   std::vector<KeyEvent> keys;
@@ -201,6 +213,11 @@ TEST_F(Win32Windows, DragOfTheSkinnedWindowIsHeldInsideTheWorkArea) {
     RECT rect = {test.proposed.left, test.proposed.top, test.proposed.right, test.proposed.bottom};
     EXPECT_EQ(SendMessageW(window->hwnd(), WM_MOVING, 0, reinterpret_cast<LPARAM>(&rect)), TRUE);
     EXPECT_EQ((Rect{rect.left, rect.top, rect.right, rect.bottom}), test.held);
+    // Both windows are there, at their own size, before the system's move loop moves the
+    // layered one: the companion never trails it on screen.
+    const Rect placed = Rect::FromSize({test.held.left, test.held.top}, {120, 80});
+    EXPECT_EQ(WindowRect(window->hwnd()), placed);
+    EXPECT_EQ(WindowRect(window->companion()), placed);
   }
 }
 
@@ -478,6 +495,130 @@ TEST_F(Win32Windows, SystemKeysKeepTheirSystemMeaningOnlyKeyDownsReachTheCore) {
   EXPECT_EQ(events_.close_requests, 1);
   ASSERT_EQ(events_.keys.size(), 1u);
   EXPECT_EQ(events_.keys[0].virtual_key, VK_F4);
+}
+
+// Maximize and restore are the core's, however the system is asked: its menu and keys
+// (WM_SYSCOMMAND) or a maximize it makes itself (a snap to the screen's top, ShowWindow), which
+// the window leaves again before the core is asked. Back from the taskbar stays the system's.
+TEST_F(Win32Windows, TheSystemsMaximizeAndRestoreAreTheCores) {
+  const Rect normal = {100, 100, 500, 400};
+  const Rect cores_maximized = {20, 10, 620, 450};
+  auto window = Make(WindowKind::kPainted, normal);
+  window->Show(kSwShow);
+  const HWND hwnd = window->hwnd();
+  events_.maximize = [&] { window->SetBounds(cores_maximized); };
+
+  SendMessageW(hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  EXPECT_EQ(events_.maximize_requests, 1);
+  EXPECT_FALSE(IsZoomed(hwnd));
+  EXPECT_EQ(WindowRect(hwnd), cores_maximized);
+  SendMessageW(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_EQ(events_.restore_requests, 1);
+
+  window->SetBounds(normal);
+  events_.moves.clear();
+  ShowWindow(hwnd, SW_MAXIMIZE);
+  PumpUntil([&] { return events_.maximize_requests == 2; }, 3000);
+  EXPECT_EQ(events_.maximize_requests, 2);
+  EXPECT_FALSE(IsZoomed(hwnd));
+  EXPECT_EQ(WindowRect(hwnd), cores_maximized);
+  // The core heard of its own bounds only, never of the system's maximized ones.
+  for (const Rect& moved : events_.moves) EXPECT_EQ(moved, cores_maximized);
+
+  ShowWindow(hwnd, SW_MINIMIZE);
+  ASSERT_TRUE(IsIconic(hwnd));
+  SendMessageW(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_FALSE(IsIconic(hwnd));
+  EXPECT_EQ(events_.restore_requests, 1);
+  EXPECT_EQ(WindowRect(hwnd), cores_maximized);
+}
+
+// A snap sizes the window by program, never below the core's minimum; the size loop the core
+// starts leaves the limit to the core's own answer to WM_SIZING.
+TEST_F(Win32Windows, TheSystemSizesThePaintedWindowNoSmallerThanTheCoresMinimum) {
+  auto window = Make(WindowKind::kPainted, {100, 100, 500, 400});
+  events_.minimum = {300, 200};
+  MINMAXINFO limits = {};
+  SendMessageW(window->hwnd(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+  EXPECT_EQ(limits.ptMinTrackSize.x, 300);
+  EXPECT_EQ(limits.ptMinTrackSize.y, 200);
+  SetWindowPos(window->hwnd(), nullptr, 0, 0, 120, 90, SWP_NOMOVE | SWP_NOZORDER);
+  EXPECT_EQ(WindowRect(window->hwnd()), (Rect{100, 100, 400, 300}));
+}
+
+// A lone Alt would put the window into the menu mode of its system menu, which takes the next
+// key from the page; Alt+Space still opens that menu. A timer, which runs inside a menu's loop
+// too, looks for the mode and ends it.
+TEST_F(Win32Windows, ALoneAltLeavesTheNextKeyToTheWindow) {
+  constexpr LPARAM kAltDown = LPARAM{KF_ALTDOWN} << 16;
+  struct Case {
+    const char* name;
+    std::function<void(HWND)> press;
+    bool menu_mode;
+  };
+  const Case cases[] = {
+      {"lone Alt",
+       [](HWND hwnd) {
+         PostMessageW(hwnd, WM_SYSKEYDOWN, VK_MENU, kAltDown);
+         PostMessageW(hwnd, WM_SYSKEYUP, VK_MENU, 0);
+       },
+       false},
+      {"Alt+Space", [](HWND hwnd) { PostMessageW(hwnd, WM_SYSCOMMAND, SC_KEYMENU, ' '); }, true},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    auto window = Make(WindowKind::kPainted, {100, 100, 300, 200});
+    window->Show(kSwShow);
+    events_.keys.clear();
+    test.press(window->hwnd());
+    PostMessageW(window->hwnd(), WM_KEYDOWN, VK_F5, 0);
+    bool menu_mode = false;
+    const int watch = system_.StartTimer(50, [&] {
+      GUITHREADINFO info = {};
+      info.cbSize = sizeof(info);
+      if (GetGUIThreadInfo(GetCurrentThreadId(), &info) && (info.flags & GUI_INMENUMODE) != 0) {
+        menu_mode = true;
+        EndMenu();
+      }
+    });
+    const int end = system_.StartTimer(600, [&] { system_.EndModal(*window, 0); });
+    system_.RunModal(*window);
+    system_.StopTimer(watch);
+    system_.StopTimer(end);
+    EXPECT_EQ(menu_mode, test.menu_mode);
+    const bool heard = !events_.keys.empty() && events_.keys[0].virtual_key == VK_F5;
+    EXPECT_EQ(heard, !test.menu_mode);
+  }
+}
+
+// What DwmSetWindowAttribute was asked, answered as by a system that knows neither attribute.
+struct AttributeCall {
+  HWND hwnd;
+  DWORD attribute;
+  DWORD value;
+  friend bool operator==(const AttributeCall&, const AttributeCall&) = default;
+};
+std::vector<AttributeCall> attribute_calls;
+
+HRESULT WINAPI RefuseAttribute(HWND hwnd, DWORD attribute, LPCVOID value, DWORD size) {
+  DWORD copied = 0;
+  if (size == sizeof(copied)) std::memcpy(&copied, value, size);
+  attribute_calls.push_back({hwnd, attribute, copied});
+  return E_INVALIDARG;
+}
+
+// Windows 11 would round the corners of a window whose frame the core paints to its edges,
+// and draw a border over it. Where the system has no such attributes, the window stays as is.
+TEST_F(Win32Windows, PaintedWindowsAskForSquareCornersAndNoBorder) {
+  auto window = Make(WindowKind::kPainted, {100, 100, 300, 200});
+  attribute_calls.clear();
+  KeepSquareFrame(window->hwnd(), &RefuseAttribute);
+  const HWND hwnd = window->hwnd();
+  // DWMWA_WINDOW_CORNER_PREFERENCE: DWMWCP_DONOTROUND; DWMWA_BORDER_COLOR: DWMWA_COLOR_NONE.
+  EXPECT_EQ(attribute_calls, (std::vector<AttributeCall>{{hwnd, 33, 1}, {hwnd, 34, 0xFFFFFFFE}}));
+  EXPECT_TRUE(IsWindow(hwnd));
+  // This system's dwmapi is found at run time, as Windows' is.
+  EXPECT_NE(SystemSetWindowAttribute(), nullptr);
 }
 
 // A page that asks nothing of its owner.
