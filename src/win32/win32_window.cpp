@@ -83,10 +83,12 @@ LRESULT OfferRect(LPARAM lparam, void (WindowEvents::*offer)(Rect&), WindowEvent
   return TRUE;
 }
 
-void HoldMaximizedToWorkArea(MINMAXINFO& limits) {
-  RECT work = {};
-  if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) return;
-  limits.ptMaxPosition = {work.left, work.top};
+// The maximized position counts from the corner of the monitor the window is on.
+void HoldMaximizedToWorkArea(HWND hwnd, MINMAXINFO& limits) {
+  MONITORINFO info = {.cbSize = sizeof(info)};
+  if (!GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &info)) return;
+  const RECT& work = info.rcWork;
+  limits.ptMaxPosition = {work.left - info.rcMonitor.left, work.top - info.rcMonitor.top};
   limits.ptMaxSize = {work.right - work.left, work.bottom - work.top};
 }
 
@@ -233,7 +235,7 @@ LRESULT Win32Window::Handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
     case WM_GETMINMAXINFO:
       // Maximized, a sizeable window would reach past the screen by its unseen frame.
       if (main && kind_ == WindowKind::kPainted) {
-        HoldMaximizedToWorkArea(*reinterpret_cast<MINMAXINFO*>(lparam));
+        HoldMaximizedToWorkArea(hwnd, *reinterpret_cast<MINMAXINFO*>(lparam));
         return 0;
       }
       break;

@@ -76,6 +76,12 @@ std::string WithSetting(const std::string& ini, const std::string& section, cons
   return out;
 }
 
+std::string Described(const std::optional<XRect>& rect) {
+  if (!rect) return "gone";
+  return std::to_string(rect->x) + "," + std::to_string(rect->y) + " " +
+         std::to_string(rect->width) + "x" + std::to_string(rect->height);
+}
+
 void ClientE2eTest::SetUp() {
   fs::create_directories(temp_ / "home/Desktop");
   fs::create_directories(temp_ / "run");
@@ -108,7 +114,7 @@ bool ClientE2eTest::Launch(const std::vector<std::string>& arguments) {
   argv.push_back(client);
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   const std::string home = temp_ / "home";
-  launcher_ = std::make_unique<ChildProcess>(ChildOptions{
+  ChildOptions options{
       .argv = argv,
       .environment = {{"HOME", home},
                       {"XDG_CONFIG_HOME", home + "/.config"},
@@ -126,7 +132,9 @@ bool ClientE2eTest::Launch(const std::vector<std::string>& arguments) {
                       {"LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0"},
                       {"TSAN_OPTIONS", "suppressions=" TSAN_SUPPRESSIONS ":print_suppressions=0"}},
       .directory = temp_ / "run",
-      .stderr_path = ErrPath()});
+      .stderr_path = ErrPath()};
+  for (const auto& [name, value] : environment_) options.environment[name] = value;
+  launcher_ = std::make_unique<ChildProcess>(options);
   return true;
 }
 

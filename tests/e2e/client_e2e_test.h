@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -54,6 +55,9 @@ using Pixels = std::vector<uint32_t>;
 
 Pixels Region(const Screenshot& shot, const XRect& rect);
 
+// "x,y widthxheight" of a window's frame, or "gone".
+std::string Described(const std::optional<XRect>& rect);
+
 // One past the rightmost column of `rect` that holds anything but the title's background: how
 // far the title text reaches.
 int TextEnd(const Screenshot& shot, const XRect& rect);
@@ -88,7 +92,8 @@ inline const LoginUse kSubmitLogin{"SubmitButton", "/login.html", "top", "enter"
 
 class ClientE2eTest : public ::testing::Test {
  protected:
-  ClientE2eTest() : display_(kScreen) {}
+  ClientE2eTest() : ClientE2eTest(kScreen) {}
+  explicit ClientE2eTest(const XvfbOptions& screen) : display_(screen) {}
 
   void SetUp() override;
   void TearDown() override;
@@ -188,6 +193,8 @@ class ClientE2eTest : public ::testing::Test {
   // A command the client is started through, its own command line following: for example
   // into a namespace of its own.
   std::vector<std::string> wrapper_;
+  // Set (or removed) in the client's environment on top of the fixture's.
+  std::map<std::string, std::optional<std::string>> environment_;
   std::unique_ptr<ChildProcess> launcher_;
   XWindowId window_ = 0;
 };

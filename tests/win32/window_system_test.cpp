@@ -147,8 +147,10 @@ TEST_F(Win32Windows, CompanionFollowsEveryMoveOfTheLayeredWindow) {
 TEST_F(Win32Windows, DragOfTheSkinnedWindowIsHeldInsideTheWorkArea) {
   auto window = Make(WindowKind::kSkinned, {100, 100, 220, 180});
   window->SetSkin(Picture(120, 80, 0xFF00FF00));
-  events_.moving = [this](Rect& bounds) { KeepInsideWorkArea(bounds, system_.WorkArea()); };
-  const Rect work = system_.WorkArea();
+  events_.moving = [this](Rect& bounds) {
+    KeepInsideWorkArea(bounds, system_.Monitors().front().work_area);
+  };
+  const Rect work = system_.Monitors().front().work_area;
   struct Case {
     const char* name;
     Rect proposed;
@@ -198,7 +200,7 @@ TEST(Win32SkinnedDrag, DraggedPastTheWorkAreaTheDialogStopsAtItsEdge) {
   auto& window = static_cast<Win32Window&>(*dialog.GetWindow());
   window.SetBounds({200, 200, 320, 280});
   window.Show(kSwShow);
-  const Rect work = system.WorkArea();
+  const Rect work = system.Monitors().front().work_area;
 
   std::atomic<bool> done = false;
   std::thread hand([&] {
