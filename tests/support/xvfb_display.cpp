@@ -3,7 +3,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/Xrandr.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -83,36 +82,6 @@ std::string OpenboxConfig(const XvfbOptions& options) {
          "</openbox_config>\n";
 }
 
-// The first monitor takes the screen's output, so that the server drops the output's own
-// monitor over the whole screen; the others have none.
-void SplitIntoMonitors(Display* display, int count, int width, int height) {
-  const Window root = DefaultRootWindow(display);
-  XRRScreenResources* resources = XRRGetScreenResources(display, root);
-  if (resources == nullptr || resources->noutput < 1) {
-    if (resources != nullptr) XRRFreeScreenResources(resources);
-    throw std::runtime_error("the X server has no RandR output");
-  }
-  const int each = width / count;
-  for (int index = 0; index < count; ++index) {
-    XRRMonitorInfo* monitor = XRRAllocateMonitor(display, index == 0 ? 1 : 0);
-    const std::string name = "monitor-" + std::to_string(index);
-    monitor->name = XInternAtom(display, name.c_str(), False);
-    monitor->primary = index == 0;
-    monitor->x = index * each;
-    monitor->y = 0;
-    monitor->width = each;
-    monitor->height = height;
-    // 96 dots per inch.
-    monitor->mwidth = each * 254 / 960;
-    monitor->mheight = height * 254 / 960;
-    if (index == 0) monitor->outputs[0] = resources->outputs[0];
-    XRRSetMonitor(display, root, monitor);
-    XFree(monitor);
-  }
-  XRRFreeScreenResources(resources);
-  XSync(display, False);
-}
-
 void Stop(std::unique_ptr<ChildProcess>& process) {
   if (!process) return;
   kill(process->pid(), SIGTERM);
@@ -156,9 +125,6 @@ XvfbDisplay::XvfbDisplay(const XvfbOptions& options) {
   connection_ = XOpenDisplay(name_.c_str());
   if (connection_ == nullptr) throw std::runtime_error("cannot connect to " + name_);
   RegisterConnection(connection_);
-  if (options.monitors > 1) {
-    SplitIntoMonitors(connection_, options.monitors, options.width, options.height);
-  }
   if (options.window_manager) StartWindowManager(options);
 }
 

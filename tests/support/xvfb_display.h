@@ -38,9 +38,6 @@ struct XvfbOptions {
   int margin_top = 0;
   int margin_right = 0;
   int margin_bottom = 0;
-  // RandR monitors of equal width side by side across the screen, the leftmost the primary one,
-  // made before the window manager starts (as `xrandr --setmonitor` makes them).
-  int monitors = 1;
 };
 
 // The whole screen at one moment.
