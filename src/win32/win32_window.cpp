@@ -85,7 +85,8 @@ LRESULT OfferRect(LPARAM lparam, void (WindowEvents::*offer)(Rect&), WindowEvent
 
 // The maximized position counts from the corner of the monitor the window is on.
 void HoldMaximizedToWorkArea(HWND hwnd, MINMAXINFO& limits) {
-  MONITORINFO info = {.cbSize = sizeof(info)};
+  MONITORINFO info = {};
+  info.cbSize = sizeof(info);
   if (!GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &info)) return;
   const RECT& work = info.rcWork;
   limits.ptMaxPosition = {work.left - info.rcMonitor.left, work.top - info.rcMonitor.top};

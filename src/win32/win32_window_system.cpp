@@ -119,7 +119,8 @@ void Win32WindowSystem::EndModal(Window& window, int result) {
 std::vector<Monitor> Win32WindowSystem::Monitors() const {
   std::vector<Monitor> monitors;
   const auto add = [](HMONITOR handle, HDC, LPRECT, LPARAM into) -> BOOL {
-    MONITORINFO info = {.cbSize = sizeof(info)};
+    MONITORINFO info = {};
+    info.cbSize = sizeof(info);
     if (!GetMonitorInfoW(handle, &info)) return TRUE;
     auto& list = *reinterpret_cast<std::vector<Monitor>*>(into);
     const RECT& screen = info.rcMonitor;

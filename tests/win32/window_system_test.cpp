@@ -228,7 +228,8 @@ TEST(Win32SkinnedDrag, DraggedPastTheWorkAreaTheDialogStopsAtItsEdge) {
 // has: the list is the system's monitors, the primary first, and a maximized painted window
 // takes the work area of the monitor it is on, counted from that monitor's corner.
 TEST_F(Win32Windows, MonitorsAndPointerAreTheSystemsAndMaximizedFillsTheWorkArea) {
-  MONITORINFO primary = {.cbSize = sizeof(primary)};
+  MONITORINFO primary = {};
+  primary.cbSize = sizeof(primary);
   ASSERT_TRUE(GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &primary));
   const std::vector<Monitor> monitors = system_.Monitors();
   ASSERT_FALSE(monitors.empty());
