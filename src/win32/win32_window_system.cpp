@@ -116,25 +116,31 @@ void Win32WindowSystem::EndModal(Window& window, int result) {
   PostMessageW(services_.hwnd(), WM_NULL, 0, 0);
 }
 
+namespace {
+
+// The primary monitor goes first.
+BOOL CALLBACK AddMonitor(HMONITOR handle, HDC, LPRECT, LPARAM into) {
+  MONITORINFO info = {};
+  info.cbSize = sizeof(info);
+  if (!GetMonitorInfoW(handle, &info)) return TRUE;
+  auto& list = *reinterpret_cast<std::vector<Monitor>*>(into);
+  const RECT& screen = info.rcMonitor;
+  const RECT& work = info.rcWork;
+  const Monitor monitor{.screen = {screen.left, screen.top, screen.right, screen.bottom},
+                        .work_area = {work.left, work.top, work.right, work.bottom}};
+  if ((info.dwFlags & MONITORINFOF_PRIMARY) != 0) {
+    list.insert(list.begin(), monitor);
+  } else {
+    list.push_back(monitor);
+  }
+  return TRUE;
+}
+
+}  // namespace
+
 std::vector<Monitor> Win32WindowSystem::Monitors() const {
   std::vector<Monitor> monitors;
-  const auto add = [](HMONITOR handle, HDC, LPRECT, LPARAM into) -> BOOL {
-    MONITORINFO info = {};
-    info.cbSize = sizeof(info);
-    if (!GetMonitorInfoW(handle, &info)) return TRUE;
-    auto& list = *reinterpret_cast<std::vector<Monitor>*>(into);
-    const RECT& screen = info.rcMonitor;
-    const RECT& work = info.rcWork;
-    const Monitor monitor{.screen = {screen.left, screen.top, screen.right, screen.bottom},
-                          .work_area = {work.left, work.top, work.right, work.bottom}};
-    if ((info.dwFlags & MONITORINFOF_PRIMARY) != 0) {
-      list.insert(list.begin(), monitor);
-    } else {
-      list.push_back(monitor);
-    }
-    return TRUE;
-  };
-  EnumDisplayMonitors(nullptr, nullptr, add, reinterpret_cast<LPARAM>(&monitors));
+  EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
   if (monitors.empty()) {
     const Rect screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     monitors.push_back({.screen = screen, .work_area = screen});
