@@ -1,5 +1,6 @@
 #include "app/client_window_factory.h"
 
+#include <optional>
 #include <utility>
 
 #include "app/launcher_app.h"
@@ -15,6 +16,10 @@ class ClientLauncherWindow final : public LauncherWindow {
                        const std::string& start_address)
       : dialog_(context, background, start_address) {}
   int DoModal() override { return dialog_.DoModal(); }
+  std::optional<platform::Rect> Bounds() const override {
+    const platform::Window* window = dialog_.GetWindow();
+    return window != nullptr ? std::optional(window->Bounds()) : std::nullopt;
+  }
 
  private:
   CLauncherTranslucentDlg dialog_;
@@ -24,6 +29,7 @@ class ClientGameWindow final : public GameWindow {
  public:
   explicit ClientGameWindow(const GameWindowContext& context) : dialog_(context) {}
   void SetStartAddress(const std::string& address) override { dialog_.SetStartAddress(address); }
+  void OpenOnMonitorOf(const platform::Rect& bounds) override { dialog_.OpenOnMonitorOf(bounds); }
   void WhenOnScreen(std::function<void()> on_screen) override {
     dialog_.SetOnScreen(std::move(on_screen));
   }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 
 #include "app/desktop_shortcut.h"
 #include "package/utf8_text.h"
@@ -103,6 +104,11 @@ void LauncherApp::RunGameWindow(const std::string& address) {
   m_pGameDlg = windows_.CreateGameWindow(*this);
   if (!m_pGameDlg) return;
   m_pGameDlg->SetStartAddress(WindowAddress(address));
+  if (m_pLauncherDlg) {
+    if (const std::optional<platform::Rect> bounds = m_pLauncherDlg->Bounds()) {
+      m_pGameDlg->OpenOnMonitorOf(*bounds);
+    }
+  }
   m_pGameDlg->WhenOnScreen([this] { m_pLauncherDlg.reset(); });
   m_pGameDlg->DoModal();
 }

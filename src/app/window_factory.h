@@ -2,7 +2,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "platform/geometry.h"
 
 namespace launcher {
 
@@ -16,6 +19,8 @@ class LauncherWindow {
   virtual ~LauncherWindow() = default;
   // Runs the window until it closes; the result means nothing to the application.
   virtual int DoModal() = 0;
+  // Where the window is on the desktop; nothing when it has no window.
+  virtual std::optional<platform::Rect> Bounds() const = 0;
 };
 
 class GameWindow {
@@ -23,6 +28,8 @@ class GameWindow {
   virtual ~GameWindow() = default;
   // At most 255 bytes of UTF-8, the size of the window's address buffer.
   virtual void SetStartAddress(const std::string& address) = 0;
+  // The window opens on the monitor `bounds` lie on most; set before DoModal.
+  virtual void OpenOnMonitorOf(const platform::Rect& bounds) = 0;
   // `on_screen` runs once, when the window first comes on screen; set before DoModal.
   virtual void WhenOnScreen(std::function<void()> on_screen) = 0;
   virtual int DoModal() = 0;

@@ -6,6 +6,7 @@
 
 #include "browser/web_address.h"
 #include "package/utf8_text.h"
+#include "platform/desktop_monitors.h"
 #include "platform/message_box.h"
 #include "platform_api/platform_api_client.h"
 #include "skin/close_caption.h"
@@ -56,8 +57,14 @@ void CGameDialog::SetStartAddress(const std::string& address) {
   m_szStartAddress = std::string(CutUtf8(address, kAddressLimit));
 }
 
+platform::Monitor CGameDialog::CurrentMonitor() const {
+  if (window_) return platform::MonitorOf(context_.windows, window_->Bounds());
+  if (opening_near_) return platform::MonitorOf(context_.windows, *opening_near_);
+  return platform::PointerMonitor(context_.windows);
+}
+
 int CGameDialog::DoModal() {
-  const Rect work_area = context_.windows.WorkArea();
+  const Rect work_area = CurrentMonitor().work_area;
   window_ = context_.windows.MakeWindow({.kind = platform::WindowKind::kPainted,
                                          .role = "game",
                                          .title = Settings().title,
@@ -75,7 +82,7 @@ int CGameDialog::DoModal() {
 bool CGameDialog::OnInitDialog() {
   hot_key_ = context_.windows.RegisterHotKey({.shift = false, .control = false, .alt = true}, kAltD,
                                              [this] { OnHotKey(); });
-  const Rect work_area = context_.windows.WorkArea();
+  const Rect work_area = CurrentMonitor().work_area;
   placement_ = GamePlacement({Settings().minGameWidth, Settings().minGameHeight});
   window_->SetBounds(work_area);
   m_minHeight = std::min(Settings().minGameHeight, work_area.Height());
@@ -245,15 +252,15 @@ int32_t CGameDialog::GmButtonLeftLimit(int32_t window_width, bool maximized) con
 }
 
 void CGameDialog::MaximizeToWorkArea() {
-  TakeState(placement_.MaximizeToWorkArea(window_->Bounds(), context_.windows.WorkArea()));
+  TakeState(placement_.MaximizeToWorkArea(window_->Bounds(), CurrentMonitor().work_area));
 }
 
 void CGameDialog::RestoreNormal() {
-  TakeState(placement_.RestoreNormal(context_.windows.WorkArea()));
+  TakeState(placement_.RestoreNormal(CurrentMonitor().work_area));
 }
 
 void CGameDialog::EnterFullScreen() {
-  const Rect bounds = placement_.EnterFullScreen(window_->Bounds(), context_.windows.ScreenSize());
+  const Rect bounds = placement_.EnterFullScreen(window_->Bounds(), CurrentMonitor().screen);
   for (CxSkinButton* button : m_buttons) button->ShowWindow(false);
   // The check box lies in the title band, which full screen does not show.
   if (check_box_) check_box_->Show(false);
@@ -267,7 +274,7 @@ void CGameDialog::LeaveFullScreen() {
   if (m_bGmButtonHidden) ShowButton(kGmChatButton, false);
   if (check_box_) check_box_->Show(true);
   logo_visible_ = true;
-  TakeState(placement_.LeaveFullScreen(context_.windows.WorkArea()));
+  TakeState(placement_.LeaveFullScreen(CurrentMonitor().work_area));
   Relayout();
 }
 

@@ -46,6 +46,9 @@ class CGameDialog final : public platform::WindowEvents,
 
   // At most 255 bytes; set before DoModal.
   void SetStartAddress(const std::string& address);
+  // The window opens on the monitor `bounds` lie on most (the launcher's); without them, on
+  // the monitor under the pointer. Set before DoModal.
+  void OpenOnMonitorOf(const platform::Rect& bounds) { opening_near_ = bounds; }
   // Makes the window, runs the start-up steps and then the window until it ends; -1 when no
   // window could be made. A failed start-up step ends the window at once (after its message).
   int DoModal();
@@ -62,6 +65,8 @@ class CGameDialog final : public platform::WindowEvents,
   void RelayoutSoon();
   void MaximizeToWorkArea();
   void RestoreNormal();
+  // The monitor the window is on; before there is a window, the one it opens on.
+  platform::Monitor CurrentMonitor() const;
   void EnterFullScreen();
   void LeaveFullScreen();
   void ToggleFullScreen();
@@ -203,6 +208,7 @@ class CGameDialog final : public platform::WindowEvents,
   bool logo_visible_ = true;
   GameFrame frame_;
   GamePlacement placement_{{}};
+  std::optional<platform::Rect> opening_near_;
   std::vector<CxSkinButton*> m_buttons;           // owned by the controls, in creation order
   std::optional<platform::Rect> check_box_rect_;  // client; only with a type-18 button
   std::unique_ptr<platform::Control> check_box_;  // goes before the window

@@ -24,11 +24,11 @@ Rect GamePlacement::RestoreNormal(const Rect& work_area) {
   return m_bFullScreen ? full_screen_rect_ : restore_rect_;
 }
 
-Rect GamePlacement::EnterFullScreen(const Rect& current, platform::Size screen) {
+Rect GamePlacement::EnterFullScreen(const Rect& current, const Rect& screen) {
   full_screen_return_ = current;
   if (!m_bMaximized) restore_rect_ = current;
   m_bFullScreen = true;
-  full_screen_rect_ = Rect::FromSize({0, 0}, screen);
+  full_screen_rect_ = screen;
   return full_screen_rect_;
 }
 

@@ -7,7 +7,8 @@ namespace launcher {
 
 // The game window's three states and the rectangles it returns to: the restore rectangle of
 // the normal state (it follows the player's moves and sizes) and the placement full screen
-// came from. Screen coordinates throughout. Each change answers the bounds the window takes.
+// came from. Screen coordinates throughout; the work area and screen given are those of the
+// monitor the window is on. Each change answers the bounds the window takes.
 // Full screen holds the screen: a maximize or restore while in it only chooses the state that
 // leaving it returns to.
 class GamePlacement {
@@ -18,7 +19,8 @@ class GamePlacement {
 
   platform::Rect MaximizeToWorkArea(const platform::Rect& current, const platform::Rect& work_area);
   platform::Rect RestoreNormal(const platform::Rect& work_area);
-  platform::Rect EnterFullScreen(const platform::Rect& current, platform::Size screen);
+  // `screen`: the whole monitor the window is on.
+  platform::Rect EnterFullScreen(const platform::Rect& current, const platform::Rect& screen);
   // Back to the state full screen came from.
   platform::Rect LeaveFullScreen(const platform::Rect& work_area);
 

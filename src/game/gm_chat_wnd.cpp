@@ -5,6 +5,7 @@
 #include "browser/web_address.h"
 #include "game/game_dialog.h"
 #include "package/utf8_text.h"
+#include "platform/desktop_monitors.h"
 #include "platform/window_codes.h"
 
 namespace launcher {
@@ -34,8 +35,13 @@ CGmChatWnd::~CGmChatWnd() {
 
 bool CGmChatWnd::Create(platform::Window& owner, const Bitmap& sheet, PlatformApiClient& api) {
   const platform::Size size = geometry_.WindowSize();
-  const Rect work_area = context_.windows.WorkArea();
-  const Point origin{(work_area.right - size.width) / 2, (work_area.bottom - size.height) / 2};
+  // Centred between the game's monitor's corner and its work area's far corner: on a monitor
+  // at the desktop's origin, the middle of the rectangle from (0, 0) to the work area's
+  // bottom-right corner.
+  const platform::Monitor monitor = platform::MonitorOf(context_.windows, owner.Bounds());
+  const Point origin{
+      monitor.screen.left + (monitor.work_area.right - monitor.screen.left - size.width) / 2,
+      monitor.screen.top + (monitor.work_area.bottom - monitor.screen.top - size.height) / 2};
   window_ = context_.windows.MakeWindow({.kind = platform::WindowKind::kPainted,
                                          .role = "gm-chat",
                                          .title = {},

@@ -24,12 +24,6 @@ namespace launcher::platform::linux_backend {
 
 namespace {
 
-GdkMonitor* PrimaryMonitor() {
-  GdkDisplay* display = gdk_display_get_default();
-  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
-  return monitor != nullptr ? monitor : gdk_display_get_monitor(display, 0);
-}
-
 Rect RectFrom(const GdkRectangle& area) {
   return Rect::FromSize({area.x, area.y}, {area.width, area.height});
 }
@@ -54,18 +48,37 @@ std::vector<long> RootCardinals(Display* display, const char* name) {
 }
 
 // The work area the window manager publishes for the current desktop (_NET_WORKAREA), in
-// GDK's pixels: the window manager counts the screen's, `scale` of them to one of GDK's.
-std::optional<Rect> PublishedWorkArea(int scale) {
-  GdkDisplay* display = gdk_display_get_default();
-  if (!GDK_IS_X11_DISPLAY(display)) return std::nullopt;
+// application pixels: the property counts device pixels.
+std::optional<GdkRectangle> PublishedWorkArea(GdkDisplay* display, int scale) {
+  if (!GDK_IS_X11_DISPLAY(display) || scale < 1) return std::nullopt;
   Display* xdisplay = GDK_DISPLAY_XDISPLAY(display);
   const std::vector<long> areas = RootCardinals(xdisplay, "_NET_WORKAREA");
   const std::vector<long> desktop = RootCardinals(xdisplay, "_NET_CURRENT_DESKTOP");
   const size_t index = desktop.empty() ? 0 : static_cast<size_t>(desktop.front());
   if (areas.size() < (index + 1) * 4) return std::nullopt;
   const long* area = &areas[index * 4];
-  const auto logical = [scale](long value) { return static_cast<int32_t>(value / scale); };
-  return Rect::FromSize({logical(area[0]), logical(area[1])}, {logical(area[2]), logical(area[3])});
+  return GdkRectangle{static_cast<int>(area[0] / scale), static_cast<int>(area[1] / scale),
+                      static_cast<int>(area[2] / scale), static_cast<int>(area[3] / scale)};
+}
+
+// GDK's work area of a monitor is the window manager's own for that monitor where it publishes
+// one per monitor; otherwise GDK takes _NET_WORKAREA for the primary monitor alone, and on any
+// monitor that shows a full-screen window it answers the whole monitor. Where GDK answers the
+// whole monitor, the part of _NET_WORKAREA on it is the work area: the game leaving full screen
+// needs the area it returns to, and a second monitor has its panels too.
+Monitor MonitorFrom(GdkDisplay* display, GdkMonitor* monitor) {
+  GdkRectangle geometry = {0, 0, 0, 0};
+  gdk_monitor_get_geometry(monitor, &geometry);
+  GdkRectangle area = {0, 0, 0, 0};
+  gdk_monitor_get_workarea(monitor, &area);
+  const std::optional<GdkRectangle> published =
+      PublishedWorkArea(display, gdk_monitor_get_scale_factor(monitor));
+  GdkRectangle inside = {0, 0, 0, 0};
+  if (gdk_rectangle_equal(&area, &geometry) && published &&
+      gdk_rectangle_intersect(&geometry, &*published, &inside)) {
+    area = inside;
+  }
+  return {.screen = RectFrom(geometry), .work_area = RectFrom(area)};
 }
 
 gboolean Tick(gpointer tick) {
@@ -110,27 +123,34 @@ void GtkWindowSystem::EndModal(Window& window, int result) {
   if (run.loop != nullptr) g_main_loop_quit(run.loop);
 }
 
-// GDK answers the monitor's whole area while a window on it is full screen; the game leaving
-// full screen needs the work area it returns to, which the window manager still publishes.
-Rect GtkWindowSystem::WorkArea() const {
-  GdkMonitor* monitor = PrimaryMonitor();
-  GdkRectangle area = {0, 0, 0, 0};
-  gdk_monitor_get_workarea(monitor, &area);
-  GdkRectangle geometry = {0, 0, 0, 0};
-  gdk_monitor_get_geometry(monitor, &geometry);
-  const std::optional<Rect> published =
-      PublishedWorkArea(std::max(1, gdk_monitor_get_scale_factor(monitor)));
-  if (!published) return RectFrom(area);
-  const GdkRectangle wanted = {published->left, published->top, published->Width(),
-                               published->Height()};
-  GdkRectangle inside = {0, 0, 0, 0};
-  return gdk_rectangle_intersect(&geometry, &wanted, &inside) ? RectFrom(inside) : RectFrom(area);
+std::vector<Monitor> GtkWindowSystem::Monitors() const {
+  GdkDisplay* display = gdk_display_get_default();
+  GdkMonitor* primary = gdk_display_get_primary_monitor(display);
+  std::vector<Monitor> monitors;
+  if (primary != nullptr) monitors.push_back(MonitorFrom(display, primary));
+  const int count = gdk_display_get_n_monitors(display);
+  for (int index = 0; index < count; ++index) {
+    GdkMonitor* monitor = gdk_display_get_monitor(display, index);
+    if (monitor != primary) monitors.push_back(MonitorFrom(display, monitor));
+  }
+  // A display that names no monitor still has its screen.
+  if (monitors.empty()) {
+    GdkWindow* root = gdk_get_default_root_window();
+    const Rect whole =
+        Rect::FromSize({0, 0}, {gdk_window_get_width(root), gdk_window_get_height(root)});
+    monitors.push_back({.screen = whole, .work_area = whole});
+  }
+  return monitors;
 }
 
-Size GtkWindowSystem::ScreenSize() const {
-  GdkRectangle area = {0, 0, 0, 0};
-  gdk_monitor_get_geometry(PrimaryMonitor(), &area);
-  return {area.width, area.height};
+std::optional<Point> GtkWindowSystem::PointerPosition() const {
+  GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
+  GdkDevice* pointer = seat != nullptr ? gdk_seat_get_pointer(seat) : nullptr;
+  if (pointer == nullptr) return std::nullopt;
+  int x = 0;
+  int y = 0;
+  gdk_device_get_position(pointer, nullptr, &x, &y);
+  return Point{x, y};
 }
 
 // The classic Windows scheme, which the skins were drawn against.

@@ -36,6 +36,14 @@ struct Rect {
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+// One monitor of the desktop: its whole area and the part of it that panels and task bars
+// leave to windows.
+struct Monitor {
+  Rect screen;
+  Rect work_area;
+  friend bool operator==(const Monitor&, const Monitor&) = default;
+};
+
 // A colour as 0x00BBGGRR, the form cg.txt writes in decimal.
 using Colour = uint32_t;
 

@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/desktop_hooks.h"
 #include "platform/geometry.h"
@@ -22,8 +24,11 @@ class WindowSystem {
   // Ends RunModal of that window from the loop, after the current callback has returned, so a
   // window is never torn down from inside its own event.
   virtual void EndModal(Window& window, int result) = 0;
-  virtual Rect WorkArea() const = 0;
-  virtual Size ScreenSize() const = 0;
+  // The desktop's monitors, the primary one first; never empty. Windows are placed in these
+  // coordinates (logical pixels at any display scale).
+  virtual std::vector<Monitor> Monitors() const = 0;
+  // Where the pointer is on the desktop; nothing where it cannot be read.
+  virtual std::optional<Point> PointerPosition() const = 0;
   virtual Colour GetSystemColour(SystemColour colour) const = 0;
   // The widest character of that font, in pixels.
   virtual int32_t MaxCharWidth(FontKind font) const = 0;

@@ -2,9 +2,30 @@
 
 #include <utility>
 
+#include "platform/desktop_monitors.h"
+
 namespace launcher {
 
 using platform::Rect;
+
+namespace {
+
+Rect DragArea(const std::vector<platform::Monitor>& monitors, const Rect& bounds) {
+  const platform::Monitor mine = platform::MonitorOf(monitors, bounds);
+  Rect area = mine.work_area;
+  for (const platform::Monitor& other : monitors) {
+    const Rect& screen = other.screen;
+    const bool beside = screen.top < mine.screen.bottom && mine.screen.top < screen.bottom;
+    const bool stacked = screen.left < mine.screen.right && mine.screen.left < screen.right;
+    if (beside && screen.left == mine.screen.right) area.right = other.work_area.right;
+    if (beside && screen.right == mine.screen.left) area.left = other.work_area.left;
+    if (stacked && screen.top == mine.screen.bottom) area.bottom = other.work_area.bottom;
+    if (stacked && screen.bottom == mine.screen.top) area.top = other.work_area.top;
+  }
+  return area;
+}
+
+}  // namespace
 
 Rect CentreInWorkArea(platform::Size size, const Rect& work_area) {
   const platform::Point origin{work_area.left + (work_area.Width() - size.width) / 2,
@@ -31,6 +52,10 @@ void KeepInsideWorkArea(Rect& bounds, const Rect& work_area) {
   }
 }
 
+void KeepOnTheDesktop(Rect& bounds, const std::vector<platform::Monitor>& monitors) {
+  if (!monitors.empty()) KeepInsideWorkArea(bounds, DragArea(monitors, bounds));
+}
+
 CTranslucentDialog::CTranslucentDialog(platform::WindowSystem& windows, const Bitmap& background,
                                        std::string role, std::string title)
     : windows_(windows),
@@ -43,8 +68,8 @@ CTranslucentDialog::~CTranslucentDialog() = default;
 bool CTranslucentDialog::Create() {
   // A picture without pixels would make a window nobody can see or close.
   if (m_pBackground.empty() || window_) return false;
-  const Rect bounds =
-      CentreInWorkArea({m_pBackground.width, m_pBackground.height}, windows_.WorkArea());
+  const Rect bounds = CentreInWorkArea({m_pBackground.width, m_pBackground.height},
+                                       platform::PointerMonitor(windows_).work_area);
   window_ = windows_.MakeWindow(
       {.kind = platform::WindowKind::kSkinned, .role = role_, .title = title_, .bounds = bounds},
       *this);
@@ -78,7 +103,7 @@ void CTranslucentDialog::OnMouse(const platform::MouseEvent& event) {
   }
 }
 
-void CTranslucentDialog::OnMoving(Rect& bounds) { KeepInsideWorkArea(bounds, windows_.WorkArea()); }
+void CTranslucentDialog::OnMoving(Rect& bounds) { KeepOnTheDesktop(bounds, windows_.Monitors()); }
 
 void CTranslucentDialog::OnFocusLost() {
   if (controls_) controls_->OnFocusLost();

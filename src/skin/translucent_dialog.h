@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/bitmap.h"
 #include "platform/window.h"
@@ -19,10 +20,15 @@ platform::Rect CentreInWorkArea(platform::Size size, const platform::Rect& work_
 // stays at the work area's left (top) edge.
 void KeepInsideWorkArea(platform::Rect& bounds, const platform::Rect& work_area);
 
+// KeepInsideWorkArea for a desktop of monitors. The area is the work area of the monitor the
+// window is on most, widened across each edge that monitor shares with another to that one's
+// work area: the window may cross onto a neighbouring monitor, never off the monitors.
+void KeepOnTheDesktop(platform::Rect& bounds, const std::vector<platform::Monitor>& monitors);
+
 // A borderless window whose whole look is one picture with per-pixel alpha, with controls the
-// core draws on it. It opens centred in the work area at the picture's size (no frame widens
-// it), stays inside the work area while dragged, and a left press that lands on no control
-// drags it.
+// core draws on it. It opens centred in a work area at the picture's size (no frame widens
+// it), stays on the desktop's work areas while dragged, and a left press that lands on no control
+// drags it. It opens on the monitor under the pointer and may be dragged onto any monitor.
 class CTranslucentDialog : public platform::WindowEvents {
  public:
   // The picture must outlive the dialog.

@@ -106,10 +106,13 @@ void RescaleChildren(HWND parent, const DpiScale& from, const DpiScale& to) {
   }
 }
 
-void HoldMaximizedToWorkArea(MINMAXINFO& limits) {
-  RECT work = {};
-  if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) return;
-  limits.ptMaxPosition = {work.left, work.top};
+// The maximized position counts from the corner of the monitor the window is on.
+void HoldMaximizedToWorkArea(HWND hwnd, MINMAXINFO& limits) {
+  MONITORINFO info = {};
+  info.cbSize = sizeof(info);
+  if (!GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &info)) return;
+  const RECT& work = info.rcWork;
+  limits.ptMaxPosition = {work.left - info.rcMonitor.left, work.top - info.rcMonitor.top};
   limits.ptMaxSize = {work.right - work.left, work.bottom - work.top};
 }
 
@@ -267,7 +270,7 @@ LRESULT Win32Window::Handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
       if (main) {
         auto& limits = *reinterpret_cast<MINMAXINFO*>(lparam);
         // Maximized, a sizeable window would reach past the screen by its unseen frame.
-        if (kind_ == WindowKind::kPainted) HoldMaximizedToWorkArea(limits);
+        if (kind_ == WindowKind::kPainted) HoldMaximizedToWorkArea(hwnd, limits);
         // A snap sizes the window without asking the core; the player's own sizing asks it
         // (WM_SIZING), which keeps the edge the player holds.
         if (!resizing_for_core_) HoldMinimumSize(limits, scale_.ToDevice(events_.MinimumSize()));

@@ -116,20 +116,46 @@ void Win32WindowSystem::EndModal(Window& window, int result) {
   PostMessageW(services_.hwnd(), WM_NULL, 0, 0);
 }
 
-// In the core's logical pixels, as the windows' bounds are.
-Rect Win32WindowSystem::WorkArea() const {
-  RECT area = {};
-  if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0)) {
-    const Size screen = ScreenSize();
-    return {0, 0, screen.width, screen.height};
+namespace {
+
+// The primary monitor goes first.
+BOOL CALLBACK AddMonitor(HMONITOR handle, HDC, LPRECT, LPARAM into) {
+  MONITORINFO info = {};
+  info.cbSize = sizeof(info);
+  if (!GetMonitorInfoW(handle, &info)) return TRUE;
+  auto& list = *reinterpret_cast<std::vector<Monitor>*>(into);
+  const RECT& screen = info.rcMonitor;
+  const RECT& work = info.rcWork;
+  // In the core's logical pixels, as the windows' bounds are.
+  const DpiScale scale = DpiScale::OfSystem();
+  const Monitor monitor{
+      .screen = scale.ToLogical(Rect{screen.left, screen.top, screen.right, screen.bottom}),
+      .work_area = scale.ToLogical(Rect{work.left, work.top, work.right, work.bottom})};
+  if ((info.dwFlags & MONITORINFOF_PRIMARY) != 0) {
+    list.insert(list.begin(), monitor);
+  } else {
+    list.push_back(monitor);
   }
-  return DpiScale::OfSystem().ToLogical(Rect{area.left, area.top, area.right, area.bottom});
+  return TRUE;
 }
 
-Size Win32WindowSystem::ScreenSize() const {
-  const DpiScale scale = DpiScale::OfSystem();
-  return {scale.ToLogical(GetSystemMetrics(SM_CXSCREEN)),
-          scale.ToLogical(GetSystemMetrics(SM_CYSCREEN))};
+}  // namespace
+
+std::vector<Monitor> Win32WindowSystem::Monitors() const {
+  std::vector<Monitor> monitors;
+  EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+  if (monitors.empty()) {
+    const Rect screen = DpiScale::OfSystem().ToLogical(
+        Rect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
+    monitors.push_back({.screen = screen, .work_area = screen});
+  }
+  return monitors;
+}
+
+std::optional<Point> Win32WindowSystem::PointerPosition() const {
+  POINT at = {};
+  if (!GetCursorPos(&at)) return std::nullopt;
+  return DpiScale::OfSystem().ToLogical(Point{at.x, at.y});
 }
 
 Colour Win32WindowSystem::GetSystemColour(SystemColour colour) const {

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/window_system.h"
 #include "win32/message_window.h"
@@ -24,8 +25,8 @@ class Win32WindowSystem final : public WindowSystem {
   std::unique_ptr<Window> MakeWindow(const WindowSpec& spec, WindowEvents& events) override;
   int RunModal(Window& window) override;
   void EndModal(Window& window, int result) override;
-  Rect WorkArea() const override;
-  Size ScreenSize() const override;
+  std::vector<Monitor> Monitors() const override;
+  std::optional<Point> PointerPosition() const override;
   Colour GetSystemColour(SystemColour colour) const override;
   int32_t MaxCharWidth(FontKind font) const override;
   int ShowMessageBox(Window* owner, const std::string& text, const std::string& caption,

@@ -80,6 +80,7 @@ struct SequenceCase {
   std::string game_address;  // what the launcher window hands over
   std::vector<std::string> log;
   bool game_comes_on_screen = true;
+  std::optional<platform::Rect> launcher_bounds = std::nullopt;
 };
 
 void PrintTo(const SequenceCase& test_case, std::ostream* out) { *out << test_case.name; }
@@ -92,6 +93,7 @@ TEST_P(WindowSequenceTest, RunsTheWindowsInOrder) {
   InstallClient(ClientEntries(ConfigText(test_case.global_lines)));
   windows_.game_address = test_case.game_address;
   windows_.game_comes_on_screen = test_case.game_comes_on_screen;
+  windows_.launcher_bounds = test_case.launcher_bounds;
 
   ASSERT_TRUE(App().InitInstance(test_case.arguments));
   App().ExitInstance();
@@ -136,6 +138,16 @@ INSTANTIATE_TEST_SUITE_P(
                                     "game address http://host/game/play?server=7", "game runs",
                                     "launcher destroyed", "game destroyed"},
                                    false},
+                      SequenceCase{"TheGameWindowOpensOnTheLaunchersMonitor",
+                                   "",
+                                   {},
+                                   "http://host/game/play?server=7",
+                                   {"launcher created ", "launcher runs", "game created",
+                                    "game address http://host/game/play?server=7",
+                                    "game opens on the monitor of 1500,200", "game runs",
+                                    "game on screen", "launcher destroyed", "game destroyed"},
+                                   true,
+                                   platform::Rect{1500, 200, 1900, 500}},
                       SequenceCase{"LongStartAddressIsCutAtACharacterBoundary",
                                    "",
                                    {Repeat("é", 200)},

@@ -15,6 +15,7 @@ class RecordingLauncherWindow : public LauncherWindow {
     if (!owner_.game_address.empty()) app_.SetGameAddress(owner_.game_address);
     return 1;
   }
+  std::optional<platform::Rect> Bounds() const override { return owner_.launcher_bounds; }
 
  private:
   RecordingWindows& owner_;
@@ -27,6 +28,10 @@ class RecordingGameWindow : public GameWindow {
   ~RecordingGameWindow() override { owner_.log.push_back("game destroyed"); }
   void SetStartAddress(const std::string& address) override {
     owner_.log.push_back("game address " + address);
+  }
+  void OpenOnMonitorOf(const platform::Rect& bounds) override {
+    owner_.log.push_back("game opens on the monitor of " + std::to_string(bounds.left) + "," +
+                         std::to_string(bounds.top));
   }
   void WhenOnScreen(std::function<void()> on_screen) override { on_screen_ = std::move(on_screen); }
   int DoModal() override {

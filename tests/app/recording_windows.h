@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ class RecordingWindows : public WindowFactory {
   std::string game_address;
   // Whether the game window comes on screen while it runs (not when its start-up fails).
   bool game_comes_on_screen = true;
+  // Where the launcher window says it is.
+  std::optional<platform::Rect> launcher_bounds;
   std::vector<std::string> log;
   // Size of the background the launcher window was given.
   int background_width = -1;

@@ -86,6 +86,12 @@ std::string WithSetting(const std::string& ini, const std::string& section, cons
   return out;
 }
 
+std::string Described(const std::optional<XRect>& rect) {
+  if (!rect) return "gone";
+  return std::to_string(rect->x) + "," + std::to_string(rect->y) + " " +
+         std::to_string(rect->width) + "x" + std::to_string(rect->height);
+}
+
 void ClientE2eTest::SetUp() {
   fs::create_directories(temp_ / "home/Desktop");
   fs::create_directories(temp_ / "run");
@@ -138,6 +144,7 @@ bool ClientE2eTest::Launch(const std::vector<std::string>& arguments) {
       .directory = temp_ / "run",
       .stderr_path = ErrPath()};
   AddWaylandSession(display_, options.environment);
+  for (const auto& [name, value] : environment_) options.environment[name] = value;
   launcher_ = std::make_unique<ChildProcess>(options);
   return true;
 }

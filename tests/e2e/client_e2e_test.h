@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -53,6 +54,9 @@ inline constexpr uint32_t kTitleBackground = 0x52070B;
 using Pixels = std::vector<uint32_t>;
 
 Pixels Region(const Screenshot& shot, const XRect& rect);
+
+// "x,y widthxheight" of a window's frame, or "gone".
+std::string Described(const std::optional<XRect>& rect);
 
 // One past the rightmost column of `rect` that holds anything but the title's background: how
 // far the title text reaches.
@@ -189,6 +193,8 @@ class ClientE2eTest : public ::testing::Test {
   // A command the client is started through, its own command line following: for example
   // into a namespace of its own.
   std::vector<std::string> wrapper_;
+  // Set (or removed) in the client's environment on top of the fixture's.
+  std::map<std::string, std::optional<std::string>> environment_;
   std::unique_ptr<ChildProcess> launcher_;
   XWindowId window_ = 0;
 };

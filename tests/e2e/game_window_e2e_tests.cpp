@@ -41,12 +41,6 @@ constexpr XRect kWholeScreen = {0, 0, kScreen.width, kScreen.height};
 // server list's button, left of the check box's button of the normal window.
 constexpr Point kOnTitleBand = {250, 14};
 
-std::string Described(const std::optional<XRect>& rect) {
-  if (!rect) return "gone";
-  return std::to_string(rect->x) + "," + std::to_string(rect->y) + " " +
-         std::to_string(rect->width) + "x" + std::to_string(rect->height);
-}
-
 Point Offset(Point point, int dx, int dy) { return {point.x + dx, point.y + dy}; }
 
 class GameWindowTest : public ClientE2eTest {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -315,6 +316,76 @@ TEST_F(GameDialogTest, OnlyADocumentOfTheApiHostShowsThePage) {
     });
     dialog.DoModal();
   }
+}
+
+// Two monitors side by side, the primary on the left; each has a panel, the second one is
+// larger.
+constexpr Rect kPrimaryWorkArea{0, 24, 1280, 800};
+constexpr Rect kSecondScreen{1280, 0, 2560, 1024};
+constexpr Rect kSecondWorkArea{1280, 0, 2560, 984};
+const std::vector<platform::Monitor> kTwoMonitors = {
+    {.screen = {0, 0, 1280, 800}, .work_area = kPrimaryWorkArea},
+    {.screen = kSecondScreen, .work_area = kSecondWorkArea},
+};
+
+TEST_F(GameDialogTest, OpensMaximizedOnTheLaunchersMonitorElseOnThePointers) {
+  Install();
+  windows_.set_monitors(kTwoMonitors);
+  struct Case {
+    const char* name;
+    std::optional<Rect> launcher;
+    std::optional<Point> pointer;
+    Rect opened;
+  };
+  const Case cases[] = {
+      {"launcher on the second", Rect{1500, 300, 1900, 600}, Point{10, 10}, kSecondWorkArea},
+      {"launcher mostly on the primary", Rect{1000, 300, 1400, 600}, Point{2000, 10},
+       kPrimaryWorkArea},
+      {"no launcher: the pointer's", std::nullopt, Point{2000, 900}, kSecondWorkArea},
+      {"no launcher, no pointer: the primary", std::nullopt, std::nullopt, kPrimaryWorkArea},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    windows_.set_pointer(test.pointer);
+    CGameDialog dialog(
+        {.config = config_, .services = services_, .windows = windows_, .url_cache = cache_});
+    if (test.launcher) dialog.OpenOnMonitorOf(*test.launcher);
+    dialog.SetStartAddress(kGameAddress);
+    windows_.set_modal_script([&](FakeWindow& window) {
+      EXPECT_EQ(window.spec().bounds, test.opened);
+      EXPECT_EQ(window.Bounds(), test.opened);
+      EXPECT_EQ(dialog.GetPlacement().Mode(), GameWindowMode::kMaximized);
+    });
+    dialog.DoModal();
+    dialog.FinishNameQueries();
+  }
+}
+
+TEST_F(GameDialogTest, MaximizeAndFullScreenFillTheMonitorTheWindowIsOn) {
+  Install();
+  windows_.set_monitors(kTwoMonitors);
+  dialog_.OpenOnMonitorOf({1500, 300, 1900, 600});
+  Run([&](CGameDialog& dialog, FakeWindow& window) {
+    dialog.OnCommand(kGameButtonIdBase + kFullScreenButton);
+    EXPECT_EQ(window.Bounds(), kSecondScreen);
+    dialog.OnCommand(kGameButtonIdBase + kFullScreenButton);
+    EXPECT_EQ(window.Bounds(), kSecondWorkArea);
+    // The first restore centres the minimum size on the same monitor.
+    dialog.OnCommand(kGameButtonIdBase + kRestoreButton);
+    EXPECT_EQ(window.Bounds(), (Rect{1420, 172, 2420, 812}));
+
+    // The player moves the normal window onto the primary monitor, mostly.
+    window.SetBounds({500, 100, 1500, 740});
+    windows_.RunPosted();
+    dialog.OnCommand(kGameButtonIdBase + kMaximizeButton);
+    EXPECT_EQ(window.Bounds(), kPrimaryWorkArea);
+    dialog.OnCommand(kGameButtonIdBase + kFullScreenButton);
+    EXPECT_EQ(window.Bounds(), (Rect{0, 0, 1280, 800}));
+    dialog.OnCommand(kGameButtonIdBase + kFullScreenButton);
+    EXPECT_EQ(window.Bounds(), kPrimaryWorkArea);
+    dialog.OnCommand(kGameButtonIdBase + kRestoreButton);
+    EXPECT_EQ(window.Bounds(), (Rect{500, 100, 1500, 740}));
+  });
 }
 
 class StartFailureTest : public GameDialogTest,
@@ -1039,6 +1110,16 @@ TEST_F(GmChatTest, IsMadeHiddenAndCentredWithItsPageFromThePlatform) {
     page.FireDocumentComplete("http://127.0.0.1:8765/gm/chat.html");
     EXPECT_EQ(page.bounds(), (Rect{2, 28, 436, 411}));
     EXPECT_TRUE(page.redraw());
+  });
+}
+
+// Centred as on the primary monitor, on the second one, where the game window opened.
+TEST_F(GmChatTest, IsCentredOnTheGameWindowsMonitor) {
+  Install();
+  windows_.set_monitors(kTwoMonitors);
+  dialog_.OpenOnMonitorOf({1500, 300, 1900, 600});
+  Run([&](CGameDialog&, FakeWindow&) {
+    EXPECT_EQ(windows_.window("gm-chat")->Bounds(), (Rect{1701, 285, 2139, 698}));
   });
 }
 

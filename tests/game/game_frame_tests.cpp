@@ -169,7 +169,7 @@ TEST(GamePlacementTest, RestoreRectangleFollowsThePlayersMovesAndSizes) {
 TEST(GamePlacementTest, FullScreenReturnsToTheStateItCameFrom) {
   GamePlacement placement({1000, 640});
   placement.MaximizeToWorkArea(kWorkArea, kWorkArea);
-  EXPECT_EQ(placement.EnterFullScreen(kWorkArea, {1280, 800}), (Rect{0, 0, 1280, 800}));
+  EXPECT_EQ(placement.EnterFullScreen(kWorkArea, Rect{0, 0, 1280, 800}), (Rect{0, 0, 1280, 800}));
   EXPECT_EQ(placement.Mode(), GameWindowMode::kFullScreen);
   EXPECT_TRUE(placement.IsMaximized());
   EXPECT_EQ(placement.LeaveFullScreen(kWorkArea), kWorkArea);
@@ -177,7 +177,7 @@ TEST(GamePlacementTest, FullScreenReturnsToTheStateItCameFrom) {
 
   const Rect normal{10, 40, 1010, 680};
   placement.RestoreNormal(kWorkArea);
-  placement.EnterFullScreen(normal, {1280, 800});
+  placement.EnterFullScreen(normal, Rect{0, 0, 1280, 800});
   EXPECT_EQ(placement.LeaveFullScreen(kWorkArea), normal);
   EXPECT_EQ(placement.Mode(), GameWindowMode::kNormal);
 }
@@ -190,14 +190,14 @@ TEST(GamePlacementTest, MaximizeAndRestoreInFullScreenChooseTheStateToReturnTo) 
   GamePlacement placement({1000, 640});
   placement.MaximizeToWorkArea(kWorkArea, kWorkArea);
   placement.RestoreNormal(kWorkArea);
-  placement.EnterFullScreen(normal, {1280, 800});
+  placement.EnterFullScreen(normal, Rect{0, 0, 1280, 800});
   EXPECT_EQ(placement.MaximizeToWorkArea(screen, kWorkArea), screen);
   EXPECT_EQ(placement.Mode(), GameWindowMode::kFullScreen);
   EXPECT_EQ(placement.LeaveFullScreen(kWorkArea), kWorkArea);
   EXPECT_EQ(placement.RestoreNormal(kWorkArea), normal);
 
   placement.MaximizeToWorkArea(normal, kWorkArea);
-  placement.EnterFullScreen(kWorkArea, {1280, 800});
+  placement.EnterFullScreen(kWorkArea, Rect{0, 0, 1280, 800});
   EXPECT_EQ(placement.RestoreNormal(kWorkArea), screen);
   EXPECT_EQ(placement.Mode(), GameWindowMode::kFullScreen);
   EXPECT_EQ(placement.LeaveFullScreen(kWorkArea), normal);

@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 
 #include <memory>
+#include <vector>
 
 #include "linux/gtk_window_system.h"
 #include "ui_test_support.h"
@@ -145,10 +146,11 @@ INSTANTIATE_TEST_SUITE_P(Compositor, SkinnedWindowShapeTest, ::testing::Bool(),
                          });
 
 TEST_F(SkinnedWindowTest, WorkAreaComesFromTheWindowManagerAndPlacementIsKept) {
-  EXPECT_EQ(system_->WorkArea(), kWorkArea);
-  EXPECT_EQ(system_->ScreenSize(), (platform::Size{1024, 768}));
+  EXPECT_EQ(
+      system_->Monitors(),
+      (std::vector<platform::Monitor>{{.screen = {0, 0, 1024, 768}, .work_area = kWorkArea}}));
 
-  const Rect work = system_->WorkArea();
+  const Rect work = system_->Monitors().front().work_area;
   const Point centred = {work.left + (work.Width() - kSkinWidth) / 2,
                          work.top + (work.Height() - kSkinHeight) / 2};
   RecordingWindow events;
@@ -171,7 +173,7 @@ TEST_F(SkinnedWindowTest, DragMovesTheWindowAsTheCoreHoldsIt) {
   events.mouse_hook = [&](const platform::MouseEvent& event) {
     if (event.action == MouseAction::kDown) window->BeginMoveOrResize(kHtCaption);
   };
-  events.moving = [&](Rect& bounds) { KeepInside(system_->WorkArea(), bounds); };
+  events.moving = [&](Rect& bounds) { KeepInside(system_->Monitors().front().work_area, bounds); };
   window = ShowSkinned(events, {400, 300});
   const XWindowId id = AwaitWindow("launcher");
   ASSERT_NE(id, 0u);

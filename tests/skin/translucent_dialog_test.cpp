@@ -1,8 +1,9 @@
-// Where a skinned window opens, how it is dragged and held inside the work area.
+// Where a skinned window opens, how it is dragged and held inside the work areas.
 #include "skin/translucent_dialog.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -153,6 +154,70 @@ INSTANTIATE_TEST_SUITE_P(
                    {50, 10, 450, 110},
                    {-100, 10, 300, 110}}),
     [](const auto& case_info) { return case_info.param.name; });
+
+// Two monitors side by side: the primary on the left with a panel along its top, the second one
+// shorter, its top level with the primary's, with a panel along its right edge.
+const std::vector<platform::Monitor> kTwoMonitors = {
+    {.screen = {0, 0, 1280, 800}, .work_area = {0, 40, 1280, 800}},
+    {.screen = {1280, 0, 2560, 600}, .work_area = {1280, 0, 2520, 600}},
+};
+
+TEST(TranslucentDialog, OpensCentredOnTheMonitorUnderThePointer) {
+  struct Case {
+    const char* name;
+    std::optional<platform::Point> pointer;
+    Rect bounds;
+  };
+  const Case cases[] = {
+      {"pointer unknown: the primary", std::nullopt, {440, 270, 840, 570}},
+      {"pointer on the primary", platform::Point{1279, 799}, {440, 270, 840, 570}},
+      {"pointer on the second", platform::Point{1280, 0}, {1700, 150, 2100, 450}},
+      {"pointer below the second: the nearest", platform::Point{2000, 700}, {1700, 150, 2100, 450}},
+  };
+  const Bitmap picture = SolidBitmap(400, 300, 0x80FF0000);
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    FakeWindowSystem windows;
+    windows.set_monitors(kTwoMonitors);
+    windows.set_pointer(test.pointer);
+    SkinnedTestWindow dialog(windows, picture);
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_EQ(windows.made_windows().at(0).bounds, test.bounds);
+  }
+}
+
+TEST(TranslucentDialog, DragCrossesBetweenMonitorsAndStaysOnTheirWorkAreas) {
+  struct Case {
+    const char* name;
+    Rect proposed;
+    Rect held;
+  };
+  const Case cases[] = {
+      {"across the seam", {1000, 100, 1400, 400}, {1000, 100, 1400, 400}},
+      {"wholly on the second", {1500, 100, 1900, 400}, {1500, 100, 1900, 400}},
+      {"past the second's panel", {2300, 100, 2700, 400}, {2120, 100, 2520, 400}},
+      {"mostly on the second, below it", {1500, 500, 1900, 800}, {1500, 300, 1900, 600}},
+      {"mostly on the primary, into the primary's panel",
+       {900, 10, 1300, 310},
+       {900, 40, 1300, 340}},
+      {"mostly on the primary, past the second's bottom",
+       {1000, 500, 1400, 800},
+       {1000, 500, 1400, 800}},
+      {"past the primary's left edge", {-50, 100, 350, 400}, {0, 100, 400, 400}},
+      {"far off the desktop: the nearest monitor", {3000, 900, 3400, 1200}, {2120, 300, 2520, 600}},
+  };
+  const Bitmap picture = SolidBitmap(400, 300, 0);
+  FakeWindowSystem windows;
+  windows.set_monitors(kTwoMonitors);
+  SkinnedTestWindow dialog(windows, picture);
+  ASSERT_TRUE(dialog.Create());
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    Rect bounds = test.proposed;
+    dialog.Fake().events().OnMoving(bounds);
+    EXPECT_EQ(bounds, test.held);
+  }
+}
 
 // Where a left press starts the system's move: anywhere on the skin but on a control.
 TEST(TranslucentDialog, LeftPressOnTheSkinDragsAndOnAControlDoesNot) {

@@ -93,10 +93,12 @@ class TestEvents : public WindowEvents {
   std::vector<Rect> moves;
 };
 
+Rect FromRect(const RECT& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
+
 Rect WindowRect(HWND hwnd) {
   RECT rect = {};
   GetWindowRect(hwnd, &rect);
-  return {rect.left, rect.top, rect.right, rect.bottom};
+  return FromRect(rect);
 }
 
 // A picture of one colour with straight alpha.
@@ -182,8 +184,10 @@ TEST_F(Win32Windows, CompanionFollowsEveryMoveOfTheLayeredWindow) {
 TEST_F(Win32Windows, DragOfTheSkinnedWindowIsHeldInsideTheWorkArea) {
   auto window = Make(WindowKind::kSkinned, {100, 100, 220, 180});
   window->SetSkin(Picture(120, 80, 0xFF00FF00));
-  events_.moving = [this](Rect& bounds) { KeepInsideWorkArea(bounds, system_.WorkArea()); };
-  const Rect work = system_.WorkArea();
+  events_.moving = [this](Rect& bounds) {
+    KeepInsideWorkArea(bounds, system_.Monitors().front().work_area);
+  };
+  const Rect work = system_.Monitors().front().work_area;
   struct Case {
     const char* name;
     Rect proposed;
@@ -238,7 +242,7 @@ TEST(Win32SkinnedDrag, DraggedPastTheWorkAreaTheDialogStopsAtItsEdge) {
   auto& window = static_cast<Win32Window&>(*dialog.GetWindow());
   window.SetBounds({200, 200, 320, 280});
   window.Show(kSwShow);
-  const Rect work = system.WorkArea();
+  const Rect work = system.Monitors().front().work_area;
 
   std::atomic<bool> done = false;
   std::thread hand([&] {
@@ -258,6 +262,31 @@ TEST(Win32SkinnedDrag, DraggedPastTheWorkAreaTheDialogStopsAtItsEdge) {
   EXPECT_EQ(bounds.top, 210);
   EXPECT_EQ(bounds.Width(), 120);
   EXPECT_EQ(WindowRect(window.companion()), bounds);
+}
+
+// Wine's X11 driver shows the whole X screen as one monitor, whatever RandR monitors the server
+// has: the list is the system's monitors, the primary first, and a maximized painted window
+// takes the work area of the monitor it is on, counted from that monitor's corner.
+TEST_F(Win32Windows, MonitorsAndPointerAreTheSystemsAndMaximizedFillsTheWorkArea) {
+  MONITORINFO primary = {};
+  primary.cbSize = sizeof(primary);
+  ASSERT_TRUE(GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &primary));
+  const std::vector<Monitor> monitors = system_.Monitors();
+  ASSERT_FALSE(monitors.empty());
+  EXPECT_EQ(monitors.front().screen, FromRect(primary.rcMonitor));
+  EXPECT_EQ(monitors.front().work_area, FromRect(primary.rcWork));
+
+  ASSERT_TRUE(SetCursorPos(300, 200));
+  EXPECT_EQ(system_.PointerPosition(), (Point{300, 200}));
+
+  auto window = Make(WindowKind::kPainted, {100, 100, 500, 400});
+  MINMAXINFO limits = {};
+  SendMessageW(window->hwnd(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+  const Rect work = FromRect(primary.rcWork);
+  EXPECT_EQ(limits.ptMaxPosition.x, work.left - primary.rcMonitor.left);
+  EXPECT_EQ(limits.ptMaxPosition.y, work.top - primary.rcMonitor.top);
+  EXPECT_EQ(limits.ptMaxSize.x, work.Width());
+  EXPECT_EQ(limits.ptMaxSize.y, work.Height());
 }
 
 TEST_F(Win32Windows, BothWindowsOfThePairAskToCloseAndGoTogether) {

@@ -114,7 +114,7 @@ void HeadlessWindow::Repaint(cairo_surface_t* picture, const Rect& client) const
 }
 
 HeadlessWindowSystem::HeadlessWindowSystem(platform::Size screen, const Rect& work_area)
-    : screen_(screen), work_area_(work_area) {}
+    : monitor_{.screen = platform::Rect::FromSize({0, 0}, screen), .work_area = work_area} {}
 
 HeadlessWindow* HeadlessWindowSystem::FindByRole(const std::string& role) const {
   const auto found = std::find_if(windows_.begin(), windows_.end(),

@@ -86,8 +86,9 @@ class HeadlessWindowSystem final : public platform::WindowSystem {
                                                platform::WindowEvents& events) override;
   int RunModal(platform::Window& window) override;
   void EndModal(platform::Window& window, int result) override;
-  platform::Rect WorkArea() const override { return work_area_; }
-  platform::Size ScreenSize() const override { return screen_; }
+  // One monitor, with the pointer nowhere.
+  std::vector<platform::Monitor> Monitors() const override { return {monitor_}; }
+  std::optional<platform::Point> PointerPosition() const override { return std::nullopt; }
   platform::Colour GetSystemColour(platform::SystemColour colour) const override;
   int32_t MaxCharWidth(platform::FontKind font) const override;
   int ShowMessageBox(platform::Window*, const std::string&, const std::string&, unsigned) override {
@@ -110,8 +111,7 @@ class HeadlessWindowSystem final : public platform::WindowSystem {
  private:
   friend class HeadlessWindow;
 
-  const platform::Size screen_;
-  const platform::Rect work_area_;
+  const platform::Monitor monitor_;
   ModalScene while_modal_;
   std::vector<HeadlessWindow*> windows_;
   std::optional<int> modal_result_;

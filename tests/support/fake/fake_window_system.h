@@ -4,7 +4,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/window.h"
@@ -139,8 +141,8 @@ class FakeWindowSystem : public WindowSystem {
   std::unique_ptr<Window> MakeWindow(const WindowSpec& spec, WindowEvents& events) override;
   int RunModal(Window& window) override;
   void EndModal(Window& window, int result) override;
-  Rect WorkArea() const override { return work_area_; }
-  Size ScreenSize() const override { return screen_size_; }
+  std::vector<Monitor> Monitors() const override { return monitors_; }
+  std::optional<Point> PointerPosition() const override { return pointer_; }
   Colour GetSystemColour(SystemColour colour) const override { return SystemColourOf(colour); }
   // A different width for each font, so that a test sees which one was measured.
   static constexpr int32_t kDeviceDefaultMaxCharWidth = 13;
@@ -158,8 +160,12 @@ class FakeWindowSystem : public WindowSystem {
   void StopTimer(int timer_id) override;
   void PostToUiThread(std::function<void()> work) override;
 
-  void set_work_area(const Rect& work_area) { work_area_ = work_area; }
-  void set_screen_size(Size size) { screen_size_ = size; }
+  // The primary monitor's work area and size (it lies at the desktop's origin).
+  void set_work_area(const Rect& work_area) { monitors_.front().work_area = work_area; }
+  void set_screen_size(Size size) { monitors_.front().screen = Rect::FromSize({0, 0}, size); }
+  // The whole desktop, the primary monitor first.
+  void set_monitors(std::vector<Monitor> monitors) { monitors_ = std::move(monitors); }
+  void set_pointer(std::optional<Point> pointer) { pointer_ = pointer; }
   void set_windows_fail(bool fail) { windows_fail_ = fail; }
   // Another program holds the hot key; the desktop has no notification area.
   void set_hot_key_taken(bool taken) { hot_key_taken_ = taken; }
@@ -197,8 +203,8 @@ class FakeWindowSystem : public WindowSystem {
  private:
   friend class FakeWindow;
 
-  Rect work_area_{0, 0, 1280, 984};
-  Size screen_size_{1280, 1024};
+  std::vector<Monitor> monitors_{{.screen = {0, 0, 1280, 1024}, .work_area = {0, 0, 1280, 984}}};
+  std::optional<Point> pointer_;
   bool windows_fail_ = false;
   bool hot_key_taken_ = false;
   bool without_tray_ = false;
