@@ -2,7 +2,11 @@ if(WIN32)
   set(ZLIB_USE_STATIC_LIBS ON)  # the client ships as one executable
 endif()
 find_package(ZLIB REQUIRED)
-find_package(jsoncpp CONFIG REQUIRED)
+# The client reads JSON itself; the Linux tools, tests and benchmarks write and read it with
+# jsoncpp.
+if(NOT WIN32)
+  find_package(jsoncpp CONFIG REQUIRED)
+endif()
 find_path(SIMPLEINI_INCLUDE_DIR SimpleIni.h REQUIRED)
 if(WIN32)
   # Built from Debian's sources by scripts/setup-windows; named like the pkg-config target of

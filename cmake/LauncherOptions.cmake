@@ -7,6 +7,17 @@ target_compile_options(launcher_options INTERFACE
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   target_compile_options(launcher_options INTERFACE -Wno-restrict)
 endif()
+# The shipped builds: every function and datum in a section of its own, so that the linker
+# keeps only what is reached, and on Linux the program optimised whole at link time. MinGW's
+# i686 linker refuses the link-time optimised client: it finds the COM objects' stdcall thunks
+# defined twice.
+if(LAUNCHER_SHIPPED)
+  add_compile_options(-ffunction-sections -fdata-sections)
+  add_link_options(LINKER:--gc-sections)
+  if(NOT WIN32)
+    set(CMAKE_INTERPROCEDURAL_OPTIMIZATION ON)
+  endif()
+endif()
 if(LAUNCHER_SANITIZE)
   set(LAUNCHER_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined
       -fno-omit-frame-pointer)

@@ -1,7 +1,5 @@
 #include "linux/bridge_messages.h"
 
-#include <json/json.h>
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -14,7 +12,7 @@ namespace launcher::platform::linux_backend {
 namespace {
 
 // More than any member of the bridge takes; a page cannot make us convert without end.
-constexpr Json::ArrayIndex kMaxArguments = 64;
+constexpr size_t kMaxArguments = 64;
 
 // Whether objects and arrays nest at most kMaxBridgeMessageDepth deep in a JSON text, told
 // in one pass without parsing it (the text's root is depth 1).
@@ -42,24 +40,19 @@ bool NestsWithinLimit(std::string_view text) {
   return true;
 }
 
-std::optional<Json::Value> ParseBounded(std::string_view text) {
+std::optional<JsonValue> ParseBounded(std::string_view text) {
   if (text.size() > kMaxBridgeMessageBytes || !NestsWithinLimit(text)) return std::nullopt;
-  Json::CharReaderBuilder builder;
-  // The reader counts the values inside the deepest object too; it recurses once per level,
-  // so its own limit stays as a guard of the stack.
-  builder["stackLimit"] = kMaxBridgeMessageDepth + 1;
-  builder["strictRoot"] = true;
-  builder["allowComments"] = false;
-  builder["failIfExtra"] = true;
-  std::optional<Json::Value> root = ParseJsonText(text, builder);
-  if (!root || !root->isObject()) return std::nullopt;
+  // The reader's own depth limit stays as a guard of its stack.
+  std::optional<JsonValue> root =
+      ParseJsonText(text, {.max_depth = kMaxBridgeMessageDepth, .lenient = false});
+  if (!root || !root->IsObject()) return std::nullopt;
   return root;
 }
 
-std::optional<std::string> StringMember(const Json::Value& object, const char* name) {
-  const Json::Value& member = object[name];
-  if (!member.isString()) return std::nullopt;
-  return member.asString();
+std::optional<std::string> StringMember(const JsonValue& object, const char* name) {
+  const JsonValue& member = object.Member(name);
+  if (!member.IsString()) return std::nullopt;
+  return member.AsString();
 }
 
 int32_t PayloadOf(double number) {
@@ -73,43 +66,42 @@ int32_t PayloadOf(double number) {
 
 // Strings stay strings; numbers carry the 32 bits Win32's script engine would have passed:
 // the value of an integer that fits in 32 bits, else the low half of the double (VT_R8).
-ScriptValue ScriptValueFrom(const Json::Value& value) {
+ScriptValue ScriptValueFrom(const JsonValue& value) {
   ScriptValue result;
-  if (value.isString()) {
+  if (value.IsString()) {
     result.type = ScriptValue::Type::kString;
-    result.text = value.asString();
-  } else if (value.isNumeric() && !value.isBool()) {
+    result.text = value.AsString();
+  } else if (value.IsNumber()) {
     result.type = ScriptValue::Type::kNumber;
-    result.payload = PayloadOf(value.asDouble());
+    result.payload = PayloadOf(value.AsNumber());
   }
   return result;
 }
 
 // The page's own part of a call message: {"name": string, "args": array}.
 bool ReadCall(std::string_view text, BridgeMessage& message) {
-  const std::optional<Json::Value> call = ParseBounded(text);
+  const std::optional<JsonValue> call = ParseBounded(text);
   if (!call) return false;
   std::optional<std::string> name = StringMember(*call, "name");
-  const Json::Value& args = (*call)["args"];
-  if (!name || !args.isArray()) return false;
+  const JsonValue& args = call->Member("args");
+  if (!name || !args.IsArray()) return false;
   message.name = std::move(*name);
-  const Json::ArrayIndex count = std::min(args.size(), kMaxArguments);
-  for (Json::ArrayIndex i = 0; i < count; ++i)
-    message.arguments.push_back(ScriptValueFrom(args[i]));
+  const size_t count = std::min(args.Items().size(), kMaxArguments);
+  for (size_t i = 0; i < count; ++i) message.arguments.push_back(ScriptValueFrom(args.Items()[i]));
   return true;
 }
 
 }  // namespace
 
 std::optional<BridgeMessage> DecodeBridgeMessage(std::string_view text) {
-  const std::optional<Json::Value> root = ParseBounded(text);
+  const std::optional<JsonValue> root = ParseBounded(text);
   if (!root) return std::nullopt;
   const std::optional<std::string> kind = StringMember(*root, "kind");
   std::optional<std::string> url = StringMember(*root, "url");
-  const Json::Value& main = (*root)["main"];
-  if (!kind || !url || !main.isBool()) return std::nullopt;
+  const JsonValue& main = root->Member("main");
+  if (!kind || !url || !main.IsBool()) return std::nullopt;
   BridgeMessage message;
-  message.main_frame = main.asBool();
+  message.main_frame = main.AsBool();
   message.url = std::move(*url);
   if (*kind == "load") return message;
   const std::optional<std::string> call = StringMember(*root, "call");

@@ -1,19 +1,40 @@
 #include "util/whole_file.h"
 
 #include <cerrno>
-#include <fstream>
+#include <cstdio>
+#include <memory>
+
+#include "util/non_null_data.h"
 
 namespace launcher {
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// stdio rather than a file stream, which would bring the C++ runtime's locale code into the
+// client. A path is wide on Windows, where only the wide call opens every name.
+std::FILE* OpenForWriting(const std::filesystem::path& path) {
+#ifdef _WIN32
+  return _wfopen(path.c_str(), L"wb");
+#else
+  return std::fopen(path.c_str(), "wb");
+#endif
+}
+
+}  // namespace
 
 bool WriteWholeFile(const std::filesystem::path& path,
                     std::initializer_list<std::span<const uint8_t>> parts) {
-  std::ofstream stream(path, std::ios::binary | std::ios::trunc);
+  std::unique_ptr<std::FILE, FileCloser> file(OpenForWriting(path));
+  if (!file) return false;
+  bool written = true;
   for (std::span<const uint8_t> part : parts) {
-    stream.write(reinterpret_cast<const char*>(part.data()),
-                 static_cast<std::streamsize>(part.size()));
+    written = written && std::fwrite(NonNullData(part), 1, part.size(), file.get()) == part.size();
   }
-  stream.close();
-  return static_cast<bool>(stream);
+  // Closing flushes what stdio still holds: a full disk may show only then.
+  return std::fclose(file.release()) == 0 && written;
 }
 
 bool ReplaceWholeFile(const std::filesystem::path& path,
@@ -23,7 +44,7 @@ bool ReplaceWholeFile(const std::filesystem::path& path,
   partial += ".partial";
   errno = 0;
   if (!WriteWholeFile(partial, parts)) {
-    // The streams keep the reason of an open or write that failed in errno alone.
+    // stdio keeps the reason of an open or write that failed in errno alone.
     error = std::error_code(errno, std::generic_category());
   } else {
     error.clear();
