@@ -639,7 +639,8 @@ TEST_F(WebBrowserHostTest, DocumentsLookDialogLikeWithoutMenuBorderOrScrollBars)
   DOCHOSTUIINFO info{};
   ASSERT_EQ(handler->GetHostInfo(&info), S_OK);
   EXPECT_EQ(info.cbSize, sizeof(void*) == 8 ? 32u : 20u);
-  EXPECT_EQ(info.dwFlags, 0x0804000Du);
+  // Dialog, no 3D border, no scroll bars, themed, windowless select, DPI-aware.
+  EXPECT_EQ(info.dwFlags, 0x4804000Du);
   EXPECT_EQ(info.dwDoubleClick, static_cast<DWORD>(DOCHOSTUIDBLCLK_DEFAULT));
   POINT where{5, 5};
   EXPECT_EQ(handler->ShowContextMenu(0, &where, nullptr, nullptr), S_OK);
