@@ -5,7 +5,6 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
-#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -47,36 +46,37 @@ std::vector<long> RootCardinals(Display* display, const char* name) {
   return values;
 }
 
-// The work area the window manager publishes for the current desktop (_NET_WORKAREA), in
-// application pixels: the property counts device pixels.
-std::optional<GdkRectangle> PublishedWorkArea(GdkDisplay* display, int scale) {
-  if (!GDK_IS_X11_DISPLAY(display) || scale < 1) return std::nullopt;
+// The work area the window manager publishes for the current desktop (_NET_WORKAREA), in the
+// screen's pixels.
+std::optional<GdkRectangle> PublishedWorkArea(GdkDisplay* display) {
+  if (!GDK_IS_X11_DISPLAY(display)) return std::nullopt;
   Display* xdisplay = GDK_DISPLAY_XDISPLAY(display);
   const std::vector<long> areas = RootCardinals(xdisplay, "_NET_WORKAREA");
   const std::vector<long> desktop = RootCardinals(xdisplay, "_NET_CURRENT_DESKTOP");
   const size_t index = desktop.empty() ? 0 : static_cast<size_t>(desktop.front());
   if (areas.size() < (index + 1) * 4) return std::nullopt;
   const long* area = &areas[index * 4];
-  return GdkRectangle{static_cast<int>(area[0] / scale), static_cast<int>(area[1] / scale),
-                      static_cast<int>(area[2] / scale), static_cast<int>(area[3] / scale)};
+  return GdkRectangle{static_cast<int>(area[0]), static_cast<int>(area[1]),
+                      static_cast<int>(area[2]), static_cast<int>(area[3])};
 }
 
 // GDK's work area of a monitor is the window manager's own for that monitor where it publishes
 // one per monitor; otherwise GDK takes _NET_WORKAREA for the primary monitor alone, and on any
 // monitor that shows a full-screen window it answers the whole monitor. Where GDK answers the
-// whole monitor, the part of _NET_WORKAREA on it is the work area: the game leaving full screen
-// needs the area it returns to, and a second monitor has its panels too.
-Monitor MonitorFrom(GdkDisplay* display, GdkMonitor* monitor) {
+// whole monitor, the part of _NET_WORKAREA on it (counted in application pixels) is the work
+// area: the game leaving full screen needs the area it returns to, and a second monitor has its
+// panels too.
+Monitor MonitorFrom(GdkMonitor* monitor, const std::optional<GdkRectangle>& published) {
   GdkRectangle geometry = {0, 0, 0, 0};
   gdk_monitor_get_geometry(monitor, &geometry);
   GdkRectangle area = {0, 0, 0, 0};
   gdk_monitor_get_workarea(monitor, &area);
-  const std::optional<GdkRectangle> published =
-      PublishedWorkArea(display, gdk_monitor_get_scale_factor(monitor));
-  GdkRectangle inside = {0, 0, 0, 0};
-  if (gdk_rectangle_equal(&area, &geometry) && published &&
-      gdk_rectangle_intersect(&geometry, &*published, &inside)) {
-    area = inside;
+  const int scale = gdk_monitor_get_scale_factor(monitor);
+  if (gdk_rectangle_equal(&area, &geometry) && published && scale >= 1) {
+    const GdkRectangle logical = {published->x / scale, published->y / scale,
+                                  published->width / scale, published->height / scale};
+    GdkRectangle inside = {0, 0, 0, 0};
+    if (gdk_rectangle_intersect(&geometry, &logical, &inside)) area = inside;
   }
   return {.screen = RectFrom(geometry), .work_area = RectFrom(area)};
 }
@@ -126,12 +126,14 @@ void GtkWindowSystem::EndModal(Window& window, int result) {
 std::vector<Monitor> GtkWindowSystem::Monitors() const {
   GdkDisplay* display = gdk_display_get_default();
   GdkMonitor* primary = gdk_display_get_primary_monitor(display);
+  // Read once for all monitors: a drag asks on every move.
+  const std::optional<GdkRectangle> published = PublishedWorkArea(display);
   std::vector<Monitor> monitors;
-  if (primary != nullptr) monitors.push_back(MonitorFrom(display, primary));
+  if (primary != nullptr) monitors.push_back(MonitorFrom(primary, published));
   const int count = gdk_display_get_n_monitors(display);
   for (int index = 0; index < count; ++index) {
     GdkMonitor* monitor = gdk_display_get_monitor(display, index);
-    if (monitor != primary) monitors.push_back(MonitorFrom(display, monitor));
+    if (monitor != primary) monitors.push_back(MonitorFrom(monitor, published));
   }
   // A display that names no monitor still has its screen.
   if (monitors.empty()) {
