@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "win32/wide_text.h"
 
@@ -28,6 +29,42 @@ UINT AlignmentFlags(TextAlign align) {
       break;
   }
   return DT_LEFT;
+}
+
+// A picture's premultiplied DIB section, with what it was made from.
+class CachedDib final : public DrawnForm {
+ public:
+  explicit CachedDib(const Bitmap& picture)
+      : dib_(picture, {0, 0, picture.width, picture.height}),
+        pixels_(picture.pixels.data()),
+        width_(picture.width),
+        height_(picture.height),
+        has_alpha_(picture.has_alpha) {}
+
+  const PremultipliedDib& dib() const { return dib_; }
+  // A copy of the picture has pixels of its own, so it gets a DIB of its own too.
+  bool MadeFrom(const Bitmap& picture) const {
+    return picture.pixels.data() == pixels_ && picture.width == width_ &&
+           picture.height == height_ && picture.has_alpha == has_alpha_;
+  }
+
+ private:
+  PremultipliedDib dib_;
+  const uint32_t* pixels_;
+  int32_t width_;
+  int32_t height_;
+  bool has_alpha_;
+};
+
+// Made on the picture's first draw and kept with it, so a repaint premultiplies nothing.
+const PremultipliedDib& DibOf(const Bitmap& picture) {
+  const auto* cached = dynamic_cast<const CachedDib*>(picture.drawn_form.get());
+  if (cached == nullptr || !cached->MadeFrom(picture)) {
+    auto made = std::make_shared<const CachedDib>(picture);
+    cached = made.get();
+    picture.drawn_form = std::move(made);
+  }
+  return cached->dib();
 }
 
 }  // namespace
@@ -111,10 +148,11 @@ void GdiPainter::Fill(const Rect& rect, Colour colour) {
 // Stretched pixels are repeated, not blended: a one-pixel strip of a frame stays one colour.
 void GdiPainter::DrawBitmap(const Bitmap& bitmap, const Rect& source, const Rect& target) {
   if (source.Empty() || target.Empty()) return;
-  const PremultipliedDib part(bitmap, source);
-  if (part.empty()) return;
   // Where the source reaches past the picture, the target shrinks in proportion.
   const Rect inside = ClampToPicture(bitmap, source);
+  if (inside.Empty()) return;
+  const PremultipliedDib& picture = DibOf(bitmap);
+  if (picture.empty()) return;
   const auto map_x = [&](int32_t x) {
     return target.left + MulDiv(x - source.left, target.Width(), source.Width());
   };
@@ -126,11 +164,11 @@ void GdiPainter::DrawBitmap(const Bitmap& bitmap, const Rect& source, const Rect
   if (drawn.Empty()) return;
   if (picture_dc_ == nullptr) picture_dc_ = CreateCompatibleDC(dc_);
   if (picture_dc_ == nullptr) return;
-  HGDIOBJ previous = SelectObject(picture_dc_, part.bitmap());
+  HGDIOBJ previous = SelectObject(picture_dc_, picture.bitmap());
   SetStretchBltMode(dc_, COLORONCOLOR);
   const BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  AlphaBlend(dc_, drawn.left, drawn.top, drawn.Width(), drawn.Height(), picture_dc_, 0, 0,
-             part.size().width, part.size().height, blend);
+  AlphaBlend(dc_, drawn.left, drawn.top, drawn.Width(), drawn.Height(), picture_dc_, inside.left,
+             inside.top, inside.Width(), inside.Height(), blend);
   SelectObject(picture_dc_, previous);
 }
 
