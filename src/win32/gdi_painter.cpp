@@ -31,7 +31,8 @@ UINT AlignmentFlags(TextAlign align) {
   return DT_LEFT;
 }
 
-// A picture's premultiplied DIB section, with what it was made from.
+// A picture's premultiplied DIB section, with what it was made from. The section is freed with
+// it, when the picture goes or is given another form.
 class CachedDib final : public DrawnForm {
  public:
   explicit CachedDib(const Bitmap& picture)
@@ -42,7 +43,7 @@ class CachedDib final : public DrawnForm {
         has_alpha_(picture.has_alpha) {}
 
   const PremultipliedDib& dib() const { return dib_; }
-  // A copy of the picture has pixels of its own, so it gets a DIB of its own too.
+  // Pixels given as a new vector, a new size or a changed alpha need a DIB of their own.
   bool MadeFrom(const Bitmap& picture) const {
     return picture.pixels.data() == pixels_ && picture.width == width_ &&
            picture.height == height_ && picture.has_alpha == has_alpha_;
@@ -60,9 +61,9 @@ class CachedDib final : public DrawnForm {
 const PremultipliedDib& DibOf(const Bitmap& picture) {
   const auto* cached = dynamic_cast<const CachedDib*>(picture.drawn_form.get());
   if (cached == nullptr || !cached->MadeFrom(picture)) {
-    auto made = std::make_shared<const CachedDib>(picture);
+    auto made = std::make_unique<const CachedDib>(picture);
     cached = made.get();
-    picture.drawn_form = std::move(made);
+    picture.drawn_form.Keep(std::move(made));
   }
   return cached->dib();
 }

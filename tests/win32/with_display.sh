@@ -2,6 +2,7 @@
 # Runs a command that starts Windows programs making windows, on a headless X server and in a
 # Wine prefix of its own:
 #   with_display.sh PREFIX COMMAND [ARGUMENT...]
+# WINE_SCREEN sets the screen's size (default 1024x768).
 # Wine's programs draw through the driver of the prefix's desktop, which the first program of a
 # session picks: a prefix shared with tests that run without a display would have none.
 set -euo pipefail
@@ -9,7 +10,8 @@ mkdir -p "$(dirname "$1")"
 export WINEPREFIX=$1
 shift
 display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 "${WINE_SCREEN:-1024x768}x24" -nolisten tcp 3>"$display_file" \
+  2>/dev/null &
 xvfb_pid=$!
 cleanup() {
   "$(command -v wineserver || echo /usr/lib/wine/wineserver)" -k 2>/dev/null || true
