@@ -70,6 +70,18 @@ const PremultipliedDib& DibOf(const Bitmap& picture) {
 
 }  // namespace
 
+HBITMAP MakeTopDownDibSection(Size size, void** bits) {
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = size.width;
+  info.bmiHeader.biHeight = -size.height;  // top-down, as a picture's rows
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  *bits = nullptr;
+  return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0);
+}
+
 Rect ClampToPicture(const Bitmap& picture, const Rect& source) {
   return {std::max(source.left, 0), std::max(source.top, 0), std::min(source.right, picture.width),
           std::min(source.bottom, picture.height)};
@@ -82,15 +94,8 @@ PremultipliedDib::PremultipliedDib(const Bitmap& picture, const Rect& source) {
           static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height)) {
     return;
   }
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = inside.Width();
-  info.bmiHeader.biHeight = -inside.Height();  // top-down, as the picture's rows
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  bitmap_ = MakeTopDownDibSection({inside.Width(), inside.Height()}, &bits);
   if (bitmap_ == nullptr || bits == nullptr) return;
   auto* out = static_cast<uint32_t*>(bits);
   for (int32_t y = inside.top; y < inside.bottom; ++y) {

@@ -1,17 +1,12 @@
 #include "dib_canvas.h"
 
+#include "win32/gdi_painter.h"
+
 namespace launcher::testing {
 
 DibCanvas::DibCanvas(platform::Size size) : size_(size), dc_(CreateCompatibleDC(nullptr)) {
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = size.width;
-  info.bmiHeader.biHeight = -size.height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  bitmap_ = platform::win32_backend::MakeTopDownDibSection(size, &bits);
   if (dc_ == nullptr || bitmap_ == nullptr) return;
   previous_ = SelectObject(dc_, bitmap_);
   bits_ = static_cast<const uint32_t*>(bits);
