@@ -14,6 +14,7 @@
 
 #include "demo_desk.h"
 #include "game/game_dialog.h"
+#include "game_window_session.h"
 #include "linux/cairo_painter.h"
 #include "linux/console_message_boxes.h"
 #include "linux/gtk_support.h"
@@ -54,14 +55,12 @@ BENCHMARK(BM_GmBlinkTick);
 // Black client area, the maximized frame's title band, logo, title, player's name and the
 // title-bar buttons, onto an image surface of the window's size.
 void BM_RepaintMaximizedWindow(benchmark::State& state) {
-  const launcher::platform::Rect bounds = g_dialog->GetWindow()->Bounds();
-  const int width = bounds.Width();
-  const int height = bounds.Height();
+  const launcher::platform::Rect client = launcher::bench::ClientArea(*g_dialog);
+  const int width = client.Width();
+  const int height = client.Height();
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   cairo_t* cairo = cairo_create(surface);
   linux_backend::CairoPainter painter(cairo);
-  const launcher::platform::Rect client =
-      launcher::platform::Rect::FromSize({0, 0}, {width, height});
   for (auto _ : state) {
     g_dialog->OnPaint(painter, client);
     cairo_surface_flush(surface);
@@ -94,31 +93,19 @@ int RunInGameWindow(launcher::bench::DemoDesk& desk) {
   launcher::platform::Services services =
       launcher::platform::WithParts(platform.services(), console);
   LauncherConfig config(services);
-  if (!config.OpenPackageAt(desk.client()) || !config.LoadIni("config/cg.txt") ||
-      !config.ParseSettings()) {
-    std::fputs("game_window_bench: the packed demo client did not load\n", stderr);
-    return 1;
-  }
+  if (!launcher::bench::LoadPackedSettings(config, desk.client())) return 1;
   if (!linux_backend::InitGtkOnX11()) {
     std::fputs("game_window_bench: no X display\n", stderr);
     return 1;
   }
   linux_backend::GtkWindowSystem windows;
   linux_backend::WebKitUrlCache url_cache;
-  CGameDialog dialog({config, services, windows, url_cache});
-  dialog.SetStartAddress(desk.game_page());
-  g_dialog = &dialog;
   g_config = &config;
-  int timer = 0;
-  bool ran = false;
-  timer = windows.StartTimer(kSettleMs, [&] {
-    windows.StopTimer(timer);
-    benchmark::RunSpecifiedBenchmarks();
-    ran = true;
-    windows.EndModal(*dialog.GetWindow(), 0);
-  });
-  dialog.DoModal();
-  if (!ran) std::fputs("game_window_bench: the game window ended before the benchmarks\n", stderr);
+  const bool ran = launcher::bench::RunInGameWindow(
+      {config, services, windows, url_cache}, desk.game_page(), kSettleMs, [](CGameDialog& dialog) {
+        g_dialog = &dialog;
+        benchmark::RunSpecifiedBenchmarks();
+      });
   return ran ? 0 : 1;
 }
 

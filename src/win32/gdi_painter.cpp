@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <optional>
 
 #include "win32/smooth_scale.h"
 #include "win32/wide_text.h"
@@ -31,7 +33,56 @@ UINT AlignmentFlags(TextAlign align) {
   return DT_LEFT;
 }
 
+// A picture's premultiplied DIB section, with what it was made from. The section is freed with
+// it, when the picture goes or is given another form.
+class CachedDib final : public DrawnForm {
+ public:
+  explicit CachedDib(const Bitmap& picture)
+      : dib_(picture, {0, 0, picture.width, picture.height}),
+        pixels_(picture.pixels.data()),
+        width_(picture.width),
+        height_(picture.height),
+        has_alpha_(picture.has_alpha) {}
+
+  const PremultipliedDib& dib() const { return dib_; }
+  // Pixels given as a new vector, a new size or a changed alpha need a DIB of their own.
+  bool MadeFrom(const Bitmap& picture) const {
+    return picture.pixels.data() == pixels_ && picture.width == width_ &&
+           picture.height == height_ && picture.has_alpha == has_alpha_;
+  }
+
+ private:
+  PremultipliedDib dib_;
+  const uint32_t* pixels_;
+  int32_t width_;
+  int32_t height_;
+  bool has_alpha_;
+};
+
+// Made on the picture's first draw and kept with it, so a repaint premultiplies nothing.
+const PremultipliedDib& DibOf(const Bitmap& picture) {
+  const auto* cached = dynamic_cast<const CachedDib*>(picture.drawn_form.get());
+  if (cached == nullptr || !cached->MadeFrom(picture)) {
+    auto made = std::make_unique<const CachedDib>(picture);
+    cached = made.get();
+    picture.drawn_form.Keep(std::move(made));
+  }
+  return cached->dib();
+}
+
 }  // namespace
+
+HBITMAP MakeTopDownDibSection(Size size, void** bits) {
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = size.width;
+  info.bmiHeader.biHeight = -size.height;  // top-down, as a picture's rows
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  *bits = nullptr;
+  return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0);
+}
 
 Rect ClampToPicture(const Bitmap& picture, const Rect& source) {
   return {std::max(source.left, 0), std::max(source.top, 0), std::min(source.right, picture.width),
@@ -45,15 +96,8 @@ PremultipliedDib::PremultipliedDib(const Bitmap& picture, const Rect& source) {
           static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height)) {
     return;
   }
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = inside.Width();
-  info.bmiHeader.biHeight = -inside.Height();  // top-down, as the picture's rows
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  bitmap_ = MakeTopDownDibSection({inside.Width(), inside.Height()}, &bits);
   if (bitmap_ == nullptr || bits == nullptr) return;
   auto* out = static_cast<uint32_t*>(bits);
   for (int32_t y = inside.top; y < inside.bottom; ++y) {
@@ -120,14 +164,20 @@ void GdiPainter::DrawBitmap(const Bitmap& bitmap, const Rect& source, const Rect
   if (source.Empty() || target.Empty()) return;
   // Where the source reaches past the picture, the target shrinks in proportion.
   const Rect inside = ClampToPicture(bitmap, source);
+  if (inside.Empty()) return;
+  // At 96 dpi the picture's kept DIB serves; at another scale the part is enlarged smoothly for
+  // this draw, since a kept enlargement would be one for each part and scale.
   const bool scaled = scale_ != DpiScale();
-  const Bitmap enlarged =
-      scaled
-          ? SmoothlyScaled(bitmap, inside, scale_.ToDevice(Size{inside.Width(), inside.Height()}))
-          : Bitmap();
-  const PremultipliedDib part(scaled ? enlarged : bitmap,
-                              scaled ? Rect{0, 0, enlarged.width, enlarged.height} : source);
-  if (part.empty()) return;
+  std::optional<PremultipliedDib> enlarged_part;
+  Rect from = inside;
+  if (scaled) {
+    const Bitmap enlarged =
+        SmoothlyScaled(bitmap, inside, scale_.ToDevice(Size{inside.Width(), inside.Height()}));
+    from = Rect{0, 0, enlarged.width, enlarged.height};
+    enlarged_part.emplace(enlarged, from);
+  }
+  const PremultipliedDib& picture = scaled ? *enlarged_part : DibOf(bitmap);
+  if (picture.empty()) return;
   const auto map_x = [&](int32_t x) {
     return target.left + MulDiv(x - source.left, target.Width(), source.Width());
   };
@@ -139,11 +189,11 @@ void GdiPainter::DrawBitmap(const Bitmap& bitmap, const Rect& source, const Rect
   if (drawn.Empty()) return;
   if (picture_dc_ == nullptr) picture_dc_ = CreateCompatibleDC(dc_);
   if (picture_dc_ == nullptr) return;
-  HGDIOBJ previous = SelectObject(picture_dc_, part.bitmap());
+  HGDIOBJ previous = SelectObject(picture_dc_, picture.bitmap());
   SetStretchBltMode(dc_, COLORONCOLOR);
   const BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  AlphaBlend(dc_, drawn.left, drawn.top, drawn.Width(), drawn.Height(), picture_dc_, 0, 0,
-             part.size().width, part.size().height, blend);
+  AlphaBlend(dc_, drawn.left, drawn.top, drawn.Width(), drawn.Height(), picture_dc_, from.left,
+             from.top, from.Width(), from.Height(), blend);
   SelectObject(picture_dc_, previous);
 }
 

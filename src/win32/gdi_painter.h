@@ -28,6 +28,10 @@ class PremultipliedDib {
   Size size_;
 };
 
+// A 32-bit DIB section of that size, rows top-down, and where its pixels are; null when GDI
+// refuses.
+HBITMAP MakeTopDownDibSection(Size size, void** bits);
+
 // The part of `source` that lies on the picture.
 Rect ClampToPicture(const Bitmap& picture, const Rect& source);
 

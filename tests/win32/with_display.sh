@@ -10,7 +10,8 @@ mkdir -p "$(dirname "$1")"
 export WINEPREFIX=$1
 shift
 display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 "${LAUNCHER_TEST_SCREEN:-1024x768x24}" -nolisten tcp 3>"$display_file" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 "${LAUNCHER_TEST_SCREEN:-1024x768x24}" -nolisten tcp \
+  3>"$display_file" 2>/dev/null &
 xvfb_pid=$!
 cleanup() {
   "$(command -v wineserver || echo /usr/lib/wine/wineserver)" -k 2>/dev/null || true
