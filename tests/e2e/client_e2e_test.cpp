@@ -282,7 +282,10 @@ bool ClientE2eTest::EndsCleanly() const {
 bool ClientE2eTest::StillRunning() const { return !launcher_->Wait(0ms).has_value(); }
 
 bool ClientE2eTest::UseLoginControl(const LoginUse& use) {
-  if (!Start({Url(use.start_path)}) || !LoginPageShown()) return false;
+  return Start({Url(use.start_path)}) && LoginPageShown() && UseShownLoginControl(use);
+}
+
+bool ClientE2eTest::UseShownLoginControl(const LoginUse& use) {
   const std::optional<XRect> control = AwaitPlace("/login.html", use.frame, use.control);
   if (!control) return false;
   Point in_area = {control->x + control->width / 2, control->y + control->height / 2};

@@ -167,6 +167,8 @@ class ClientE2eTest : public ::testing::Test {
 
   // Uses the login page's control as a player would; true once the page has reported it.
   bool UseLoginControl(const LoginUse& use);
+  // The same in the launcher that shows the login page already, wherever it lies.
+  bool UseShownLoginControl(const LoginUse& use);
   // Logs in with the submit button and waits for the game window and its page's load: the
   // game window, or 0.
   XWindowId EnterGame();

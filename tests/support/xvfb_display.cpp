@@ -137,7 +137,17 @@ bool WaitFor(const std::function<bool()>& done, milliseconds limit) {
 
 XvfbDisplay::XvfbDisplay(const XvfbOptions& options) {
   const bool weston = options.server == XServer::kWestonXwayland;
-  name_ = weston ? StartWeston(options) : StartXvfb(options);
+  switch (options.server) {
+    case XServer::kXvfb:
+      name_ = StartXvfb(options);
+      break;
+    case XServer::kWestonXwayland:
+      name_ = StartWeston(options);
+      break;
+    case XServer::kXorgMonitors:
+      name_ = StartXorgMonitors(options);
+      break;
+  }
   connection_ = XOpenDisplay(name_.c_str());
   if (connection_ == nullptr) throw std::runtime_error("cannot connect to " + name_);
   RegisterConnection(connection_);
@@ -145,17 +155,35 @@ XvfbDisplay::XvfbDisplay(const XvfbOptions& options) {
 }
 
 std::string XvfbDisplay::StartXvfb(const XvfbOptions& options) {
+  const std::string screen = std::to_string(options.width) + "x" + std::to_string(options.height);
+  return StartReportingItsDisplay([&](const std::string& fd) -> std::vector<std::string> {
+    return {"/usr/bin/Xvfb", "-displayfd", fd, "-nolisten", "tcp", "-screen", "0", screen + "x24"};
+  });
+}
+
+std::string XvfbDisplay::StartXorgMonitors(const XvfbOptions& options) {
+  const std::string monitor =
+      std::to_string(options.width / options.monitors) + "x" + std::to_string(options.height);
+  return StartReportingItsDisplay([&](const std::string& fd) -> std::vector<std::string> {
+    return {PROJECT_SOURCE_DIR "/tests/support/xorg_monitors.sh", fd, scratch_ / "xorg",
+            std::to_string(options.monitors), monitor};
+  });
+}
+
+std::string XvfbDisplay::StartReportingItsDisplay(
+    const std::function<std::vector<std::string>(const std::string& fd)>& command) {
   int fds[2];
   if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
   fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-  // -displayfd lets the server pick a free display number itself, race-free.
-  server_ = std::make_unique<ChildProcess>(ChildOptions{
-      .argv = {"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp", "-screen",
-               "0", std::to_string(options.width) + "x" + std::to_string(options.height) + "x24"}});
+  // The server picks a free display number itself, race-free.
+  const std::string errors = scratch_ / "server.err";
+  server_ = std::make_unique<ChildProcess>(
+      ChildOptions{.argv = command(std::to_string(fds[1])), .stderr_path = errors});
   close(fds[1]);
   const std::string number = ReadDisplayNumber(fds[0]);
   close(fds[0]);
-  if (number.empty()) throw std::runtime_error("Xvfb did not start");
+  if (number.empty())
+    throw std::runtime_error("the X server did not start: " + ReadFileText(errors));
   return ":" + number;
 }
 

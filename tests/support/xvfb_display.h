@@ -38,6 +38,10 @@ enum class XServer {
   // Weston's headless compositor with its Xwayland, as on a Wayland desktop: weston's own window
   // manager manages the X windows, and no work area is published to them.
   kWestonXwayland,
+  // Xorg with its dummy video driver, whose screen is `monitors` monitors side by side: each a
+  // RandR output of its own, as GTK and Wine see a real desktop's (Xvfb has one output, and a
+  // RandR monitor without one is skipped by both).
+  kXorgMonitors,
 };
 
 struct XvfbOptions {
@@ -52,6 +56,8 @@ struct XvfbOptions {
   int margin_right = 0;
   int margin_bottom = 0;
   XServer server = XServer::kXvfb;
+  // On kXorgMonitors: how many monitors of equal width share the screen, the leftmost primary.
+  int monitors = 1;
 };
 
 // The whole screen at one moment.
@@ -149,6 +155,11 @@ class XvfbDisplay {
   bool SelectionOwned(const char* selection) const;
   // Each starts its server into server_ and answers the display's name.
   std::string StartXvfb(const XvfbOptions& options);
+  std::string StartXorgMonitors(const XvfbOptions& options);
+  // Starts the server `command` makes, given the file descriptor it writes its display number
+  // to once it accepts clients.
+  std::string StartReportingItsDisplay(
+      const std::function<std::vector<std::string>(const std::string& fd)>& command);
   std::string StartWeston(const XvfbOptions& options);
   void StartWindowManager(const XvfbOptions& options);
   bool CompositorRunning() const;
