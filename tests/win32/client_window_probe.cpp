@@ -162,10 +162,13 @@ bool SendMouse(DWORD flags, int x = 0, int y = 0) {
   event.type = INPUT_MOUSE;
   event.mi.dwFlags = flags;
   if ((flags & MOUSEEVENTF_MOVE) != 0) {
-    // Absolute positions are in 65536ths of the screen.
-    event.mi.dx = MulDiv(x, 65536, GetSystemMetrics(SM_CXSCREEN));
-    event.mi.dy = MulDiv(y, 65536, GetSystemMetrics(SM_CYSCREEN));
-    event.mi.dwFlags |= MOUSEEVENTF_ABSOLUTE;
+    // Absolute positions are in 65536ths of the desktop across every monitor (without
+    // MOUSEEVENTF_VIRTUALDESK, of the primary monitor alone).
+    event.mi.dx = MulDiv(x - GetSystemMetrics(SM_XVIRTUALSCREEN), 65536,
+                         GetSystemMetrics(SM_CXVIRTUALSCREEN));
+    event.mi.dy = MulDiv(y - GetSystemMetrics(SM_YVIRTUALSCREEN), 65536,
+                         GetSystemMetrics(SM_CYVIRTUALSCREEN));
+    event.mi.dwFlags |= MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
   }
   return SendInput(1, &event, sizeof(event)) == 1;
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "key_combination.h"
+#include "platform/desktop_monitors.h"
 #include "skin/translucent_dialog.h"
 #include "support/temp_dir.h"
 #include "win32/desktop_hooks.h"
@@ -264,9 +265,8 @@ TEST(Win32SkinnedDrag, DraggedPastTheWorkAreaTheDialogStopsAtItsEdge) {
   EXPECT_EQ(WindowRect(window.companion()), bounds);
 }
 
-// Wine's X11 driver shows the whole X screen as one monitor, whatever RandR monitors the server
-// has: the list is the system's monitors, the primary first, and a maximized painted window
-// takes the work area of the monitor it is on, counted from that monitor's corner.
+// The list is the system's monitors, the primary first, and a maximized painted window takes
+// the work area of the monitor it is on, counted from that monitor's corner.
 TEST_F(Win32Windows, MonitorsAndPointerAreTheSystemsAndMaximizedFillsTheWorkArea) {
   MONITORINFO primary = {};
   primary.cbSize = sizeof(primary);
@@ -287,6 +287,29 @@ TEST_F(Win32Windows, MonitorsAndPointerAreTheSystemsAndMaximizedFillsTheWorkArea
   EXPECT_EQ(limits.ptMaxPosition.y, work.top - primary.rcMonitor.top);
   EXPECT_EQ(limits.ptMaxSize.x, work.Width());
   EXPECT_EQ(limits.ptMaxSize.y, work.Height());
+}
+
+// Two monitors of 1280 x 800 side by side (LAUNCHER_TEST_MONITORS=2), the left one primary.
+using Win32TwoMonitors = Win32Windows;
+
+TEST_F(Win32TwoMonitors, BothMonitorsAreListedAndAWindowIsOnTheOneItMostlyLiesOn) {
+  const std::vector<Monitor> monitors = system_.Monitors();
+  ASSERT_EQ(monitors.size(), 2u);
+  EXPECT_EQ(monitors[0].screen, (Rect{0, 0, 1280, 800}));
+  EXPECT_EQ(monitors[1].screen, (Rect{1280, 0, 2560, 800}));
+  for (const Monitor& monitor : monitors) {
+    MONITORINFO info = {};
+    info.cbSize = sizeof(info);
+    const RECT screen = {monitor.screen.left, monitor.screen.top, monitor.screen.right,
+                         monitor.screen.bottom};
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromRect(&screen, MONITOR_DEFAULTTONULL), &info));
+    EXPECT_EQ(monitor.work_area, FromRect(info.rcWork));
+  }
+
+  ASSERT_TRUE(SetCursorPos(1900, 300));
+  EXPECT_EQ(PointerMonitor(system_).screen, monitors[1].screen);
+  auto window = Make(WindowKind::kPainted, {1100, 100, 1700, 500});
+  EXPECT_EQ(MonitorOf(system_, WindowRect(window->hwnd())).screen, monitors[1].screen);
 }
 
 TEST_F(Win32Windows, BothWindowsOfThePairAskToCloseAndGoTogether) {
