@@ -2,7 +2,10 @@
 // scaled twice over. Every placement is on the monitor the window is on, in application pixels.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "client_e2e_test.h"
 
@@ -107,6 +110,19 @@ TEST_F(TwoMonitorsTest, EveryPlacementIsOnTheMonitorTheWindowIsOn) {
   ASSERT_NE(game, 0u) << Err();
   ASSERT_TRUE(AwaitReport("load", "/game/play").has_value());
   EXPECT_TRUE(AwaitFrame(game, kRightWorkArea)) << Described(display_.Frame(game));
+
+  // Its GM chat window opens centred on its monitor, between the monitor's corner and the work
+  // area's far corner.
+  ASSERT_TRUE(AwaitReport("getGsName", "/gm/chat").has_value());
+  ASSERT_TRUE(ClickAt({kRightWorkArea.x + kRightWorkArea.width - 384 + 58, kRightWorkArea.y + 14}));
+  const XWindowId chat = display_.FindByRole("gm-chat", kLimit);
+  ASSERT_NE(chat, 0u) << Err();
+  const std::optional<XRect> chat_frame = display_.Frame(chat);
+  ASSERT_TRUE(chat_frame.has_value());
+  EXPECT_EQ(*chat_frame, (XRect{kRightMonitor.x + (kRightMonitor.width - chat_frame->width) / 2,
+                                (kRightMonitor.height - chat_frame->height) / 2, chat_frame->width,
+                                chat_frame->height}));
+  ASSERT_TRUE(display_.Focus(game));
 
   // Restore, full screen and maximize fill the monitor it is on.
   PressKeys(game, {{"F3", kRightNormal},
