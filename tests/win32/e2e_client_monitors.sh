@@ -54,7 +54,11 @@ xdotool mousemove 1900 300 || fail "the pointer could not be moved"
 start_client
 await 120 has_launcher_pair || fail "no launcher pair"
 for hwnd in $(launcher_pair | cut -d' ' -f1); do
-  if [[ $(probe window "$hwnd" | cut -d' ' -f3) == 0 ]]; then layered=$hwnd; else companion=$hwnd; fi
+  if [[ $(probe window "$hwnd" | cut -d' ' -f3) == 0 ]]; then
+    layered=$hwnd
+  else
+    companion=$hwnd
+  fi
 done
 # shellcheck disable=SC2086 # the rectangle's four numbers
 centred=$(centred_in "$skin_width" "$skin_height" $right_work)
@@ -71,9 +75,10 @@ drag_by() {  # DX DY EXPECTED
   await 10 is_at "$companion" "$3" || fail "the companion did not follow the drag by $1,$2"
   read -r pair_left pair_top _ <<<"$answer"
 }
-drag_by -1280 0 "$((pair_left - 1280)) $pair_top $((pair_left - 1280 + skin_width)) $((pair_top + skin_height))"
-drag_by 2000 1000 "$((2560 - skin_width)) $((800 - skin_height)) 2560 800"
-echo "e2e_client_monitors: the launcher is dragged across to the other monitor and stays on the desktop"
+pair_at() { echo "$1 $2 $(($1 + skin_width)) $(($2 + skin_height))"; }  # LEFT TOP
+drag_by -1280 0 "$(pair_at $((pair_left - 1280)) "$pair_top")"
+drag_by 2000 1000 "$(pair_at $((2560 - skin_width)) $((800 - skin_height)))"
+echo "e2e_client_monitors: the launcher is dragged across to the other monitor, never off both"
 
 probe close "$layered" || fail "the launcher went early"
 await 60 probe answer "$close_caption" ok >"$out/answer.txt" || fail "no close question"
@@ -91,7 +96,7 @@ read -r chat_left chat_top chat_right chat_bottom <<<"$(window_rect "$gm_chat")"
 chat_centred=$(centred_in $((chat_right - chat_left)) $((chat_bottom - chat_top)) 1280 0 2560 800)
 [[ "$chat_left $chat_top $chat_right $chat_bottom" == "$chat_centred" ]] ||
   fail "the GM chat window lies at $chat_left $chat_top $chat_right $chat_bottom, not $chat_centred"
-echo "e2e_client_monitors: the game window opens maximized on the launcher's monitor, the GM chat centred there"
+echo "e2e_client_monitors: the game window (maximized) and its GM chat open on that monitor"
 
 # Full screen, restore and maximize (the system's commands, as its menu or Win+Up give them)
 # fill the monitor the game window is on; moved onto the other monitor, that one.
