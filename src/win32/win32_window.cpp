@@ -313,6 +313,15 @@ LRESULT Win32Window::Handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
     case WM_SYSCOMMAND:
       if (TakeSystemCommand(hwnd, wparam, lparam)) return 0;
       break;
+    case WM_INITMENU:
+      // Without a menu bar, the only menu is the system menu.
+      if (!main) break;
+      ShowCoreStateIn(GetSystemMenu(hwnd, FALSE));
+      return 0;
+    case WM_INITMENUPOPUP:
+      if (!main || HIWORD(lparam) == 0) break;
+      ShowCoreStateIn(reinterpret_cast<HMENU>(wparam));
+      return 0;
     case WM_CLOSE:
       events_.OnCloseRequested();
       return 0;
@@ -730,6 +739,22 @@ bool Win32Window::TakeSystemCommand(HWND hwnd, WPARAM command, LPARAM lparam) {
     default:
       return false;
   }
+}
+
+// The system sets its menu's items from its own state, in which the window is never
+// maximized: the items follow the core's instead, as a maximized or full-screen window has them.
+void Win32Window::ShowCoreStateIn(HMENU menu) {
+  if (menu == nullptr || IsIconic(main_)) return;
+  const WindowState state = events_.State();
+  const bool normal = state == WindowState::kNormal;
+  const LONG_PTR style = GetWindowLongPtrW(main_, GWL_STYLE);
+  const auto enable = [menu](UINT command, bool enabled) {
+    EnableMenuItem(menu, command, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+  };
+  enable(SC_RESTORE, state == WindowState::kMaximized);
+  enable(SC_MOVE, normal);
+  enable(SC_SIZE, normal && (style & WS_THICKFRAME) != 0);
+  enable(SC_MAXIMIZE, normal && (style & WS_MAXIMIZEBOX) != 0);
 }
 
 void Win32Window::TakeBackMaximize() {

@@ -73,6 +73,7 @@ class TestEvents : public WindowEvents {
   }
   void OnRestoreRequested() override { ++restore_requests; }
   Size MinimumSize() const override { return minimum; }
+  WindowState State() const override { return state; }
 
   std::function<void(Painter&, const Rect&)> paint;
   std::function<int(Point)> hit_test;
@@ -83,6 +84,7 @@ class TestEvents : public WindowEvents {
   std::function<void()> maximize;
   bool take_keys = true;
   Size minimum;
+  WindowState state = WindowState::kNormal;
   int paints = 0;
   int close_requests = 0;
   int maximize_requests = 0;
@@ -617,6 +619,71 @@ TEST_F(Win32Windows, ALoneAltLeavesTheNextKeyToTheWindow) {
     EXPECT_EQ(menu_mode, test.menu_mode);
     const bool heard = !events_.keys.empty() && events_.keys[0].virtual_key == VK_F5;
     EXPECT_EQ(heard, !test.menu_mode);
+  }
+}
+
+// Which of the system menu's items can be chosen.
+struct MenuItems {
+  bool restore, move, size, minimize, maximize;
+  friend bool operator==(const MenuItems&, const MenuItems&) = default;
+};
+
+MenuItems ItemsOf(HMENU menu) {
+  const auto enabled = [menu](UINT command) {
+    return (GetMenuState(menu, command, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED)) == 0;
+  };
+  return {enabled(SC_RESTORE), enabled(SC_MOVE), enabled(SC_SIZE), enabled(SC_MINIMIZE),
+          enabled(SC_MAXIMIZE)};
+}
+
+// The system knows the window only as a normal one: its menu offers what the core's state
+// allows, as for a window the system itself maximized, whichever of the two messages the
+// system sends before showing it. (This Wine sets the items again from the window's style
+// after both, so the open menu is not read here.)
+TEST_F(Win32Windows, TheSystemMenuFollowsTheCoresState) {
+  struct Case {
+    const char* name;
+    WindowKind kind;
+    WindowState state;
+    MenuItems items;
+  };
+  const Case cases[] = {
+      {"normal", WindowKind::kPainted, WindowState::kNormal, {false, true, true, true, true}},
+      {"maximized",
+       WindowKind::kPainted,
+       WindowState::kMaximized,
+       {true, false, false, true, false}},
+      {"full screen",
+       WindowKind::kPainted,
+       WindowState::kFullScreen,
+       {false, false, false, true, false}},
+      // Neither sizeable nor maximizable.
+      {"skinned", WindowKind::kSkinned, WindowState::kNormal, {false, true, false, true, false}},
+  };
+  const MenuItems all_enabled = {true, true, true, true, true};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    auto window = Make(test.kind, {100, 100, 300, 200});
+    window->Show(kSwShow);
+    events_.state = test.state;
+    const HWND hwnd = window->hwnd();
+    const HMENU menu = GetSystemMenu(hwnd, FALSE);
+    ASSERT_NE(menu, nullptr);
+    const auto enable_all = [menu] {
+      for (const UINT command : {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE}) {
+        EnableMenuItem(menu, command, MF_BYCOMMAND | MF_ENABLED);
+      }
+    };
+    enable_all();
+    SendMessageW(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+    EXPECT_EQ(ItemsOf(menu), test.items);
+    enable_all();
+    SendMessageW(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, TRUE));
+    EXPECT_EQ(ItemsOf(menu), test.items);
+    // Another popup than the system menu is left as it is.
+    enable_all();
+    SendMessageW(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, FALSE));
+    EXPECT_EQ(ItemsOf(menu), all_enabled);
   }
 }
 
