@@ -95,17 +95,6 @@ void PlaceWindow(HWND hwnd, const Rect& device, UINT flags) {
                flags | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// What lies in a window at one DPI, moved and sized for another.
-void RescaleChildren(HWND parent, const DpiScale& from, const DpiScale& to) {
-  for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;
-       child = GetWindow(child, GW_HWNDNEXT)) {
-    RECT rect = {};
-    GetWindowRect(child, &rect);
-    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
-    PlaceWindow(child, to.ToDevice(from.ToLogical(RectFrom(rect))), 0);
-  }
-}
-
 // The maximized position counts from the corner of the monitor the window is on.
 void HoldMaximizedToWorkArea(HWND hwnd, MINMAXINFO& limits) {
   MONITORINFO info = {};
@@ -384,7 +373,9 @@ void Win32Window::ChangeDpi(const DpiScale& scale, const RECT& suggested) {
   const DpiScale before = scale_;
   scale_ = scale;
   PlacePair(RectFrom(suggested), 0);
-  if (HWND target = ControlHost(); target != nullptr) RescaleChildren(target, before, scale_);
+  Win32Control::RescaleChildren(ControlHost(), before, scale_);
+  // Moved by the window, the children told nobody: the pair's shape follows them here.
+  if (companion_ != nullptr) ReshapeCompanion();
   if (!skin_.empty()) SetSkin(Bitmap(skin_));
   for (const auto& [tool_id, client] : tools_) MoveTool(tool_id, client);
   InvalidateAll();

@@ -190,6 +190,12 @@ std::wstring ClassOf(HWND hwnd) {
   return name;
 }
 
+LOGFONTW FaceOf(HGDIOBJ font) {
+  LOGFONTW face = {};
+  GetObjectW(font, sizeof(face), &face);
+  return face;
+}
+
 TEST_F(Win32Controls, EachKindIsASystemControlWithItsStylesAtItsPlaceWithItsText) {
   struct Case {
     int id;
@@ -210,6 +216,7 @@ TEST_F(Win32Controls, EachKindIsASystemControlWithItsStylesAtItsPlaceWithItsText
       {kPlainButtonId, L"Button", BS_TYPEMASK, BS_PUSHBUTTON, WS_TABSTOP, "plain"},
       {kCheckBoxId, L"Button", BS_TYPEMASK, BS_AUTOCHECKBOX, 0, ""},
   };
+  const LOGFONTW gui_face = FaceOf(GetStockObject(DEFAULT_GUI_FONT));
   for (const Case& test : cases) {
     SCOPED_TRACE(test.id);
     const HWND control = scene().HwndOf(test.id);
@@ -229,8 +236,11 @@ TEST_F(Win32Controls, EachKindIsASystemControlWithItsStylesAtItsPlaceWithItsText
     EXPECT_TRUE(IsWindowVisible(control));
     EXPECT_TRUE(scene().Get(test.id).IsVisible());
     EXPECT_EQ(scene().Get(test.id).GetText(), test.text);
-    EXPECT_EQ(reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)),
-              GetStockObject(DEFAULT_GUI_FONT));
+    // The system controls' face, made for the window's DPI: this display's.
+    const LOGFONTW face =
+        FaceOf(reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    EXPECT_EQ(face.lfHeight, gui_face.lfHeight);
+    EXPECT_STREQ(face.lfFaceName, gui_face.lfFaceName);
     const Rect placed = PlacedIn(control, parent);
     const Rect& wanted = made->spec.bounds;
     // A combo box's window is its field; the list below it drops down to the rest.

@@ -23,6 +23,7 @@
 #include "win32/square_frame.h"
 #include "win32/ui_mailbox.h"
 #include "win32/web_browser_host.h"
+#include "win32/win32_controls.h"
 #include "win32/win32_window.h"
 #include "win32/win32_window_system.h"
 #include "win32_test_support.h"
@@ -342,6 +343,98 @@ TEST_F(Win32Windows, SkinnedWindowBlendsTheCoresPaintingWithTheSkin) {
   };
   window->Invalidate({40, 10, 60, 30});
   EXPECT_EQ(ScreenPixelOnceItIs({150, 120}, RGB(0, 0, 200)), RGB(0, 0, 200));
+}
+
+class NoCommands final : public ControlEvents {
+ public:
+  void OnControlCommand(int) override {}
+};
+
+ControlSpec StaticAt(const Rect& bounds) {
+  ControlSpec spec;
+  spec.kind = ControlKind::kStatic;
+  spec.bounds = bounds;
+  spec.text = "区服";
+  return spec;
+}
+
+LONG FontHeightOf(const std::unique_ptr<Control>& control) {
+  const HWND hwnd = static_cast<Win32Control&>(*control).hwnd();
+  LOGFONTW face = {};
+  GetObjectW(reinterpret_cast<HGDIOBJ>(SendMessageW(hwnd, WM_GETFONT, 0, 0)), sizeof(face), &face);
+  return face.lfHeight;
+}
+
+Rect PlacedIn(HWND child, HWND parent) {
+  RECT rect = {};
+  GetWindowRect(child, &rect);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+  return FromRect(rect);
+}
+
+void TellDpi(HWND hwnd, int dpi, const Rect& suggested) {
+  RECT rect = {suggested.left, suggested.top, suggested.right, suggested.bottom};
+  SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&rect));
+}
+
+// Moved onto a monitor of twice the DPI, the window takes the rectangle the system suggests;
+// the core's painting, its hit tests, the controls (a panel's too) and their fonts are twice
+// the size, the core still speaks in the same logical pixels.
+TEST_F(Win32Windows, PaintedWindowFollowsANewDpiWithItsPaintingHitTestsAndControls) {
+  auto window = Make(WindowKind::kPainted, {100, 100, 400, 300});
+  events_.paint = [](Painter& painter, const Rect&) {
+    painter.Fill({10, 10, 30, 30}, MakeColour(200, 0, 0));
+  };
+  NoCommands commands;
+  const auto control = window->CreateControl(StaticAt({40, 40, 140, 60}), commands);
+  const auto panel = window->CreatePanel({.bounds = {150, 40, 250, 100}});
+  ASSERT_TRUE(control && panel);
+  const auto in_panel = panel->CreateControl(StaticAt({5, 5, 45, 25}), commands);
+  ASSERT_NE(in_panel, nullptr);
+  panel->Show(true);
+  window->Show(kSwShow);
+  const LONG font_height = FontHeightOf(control);
+  EXPECT_EQ(FontHeightOf(in_panel), font_height);
+
+  const Rect suggested = {50, 60, 650, 460};
+  TellDpi(window->hwnd(), 192, suggested);
+  const HWND hwnd = window->hwnd();
+  EXPECT_EQ(WindowRect(hwnd), suggested);
+  EXPECT_EQ(window->Bounds(), (Rect{25, 30, 325, 230}));
+  SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(100, 80));
+  ASSERT_FALSE(events_.hit_points.empty());
+  EXPECT_EQ(events_.hit_points.back(), (Point{50, 40}));
+  const HWND panel_hwnd = static_cast<Win32Panel&>(*panel).hwnd();
+  EXPECT_EQ(PlacedIn(static_cast<Win32Control&>(*control).hwnd(), hwnd), (Rect{80, 80, 280, 120}));
+  EXPECT_EQ(PlacedIn(panel_hwnd, hwnd), (Rect{300, 80, 500, 200}));
+  EXPECT_EQ(PlacedIn(static_cast<Win32Control&>(*in_panel).hwnd(), panel_hwnd),
+            (Rect{10, 10, 90, 50}));
+  EXPECT_EQ(FontHeightOf(control), 2 * font_height);
+  EXPECT_EQ(FontHeightOf(in_panel), 2 * font_height);
+  // The core's 10..30 square: 20..60 of the window's device pixels.
+  EXPECT_EQ(ScreenPixelOnceItIs({50 + 58, 60 + 58}, RGB(200, 0, 0)), RGB(200, 0, 0));
+  EXPECT_EQ(ScreenPixelOnceItIs({50 + 62, 60 + 62}, RGB(0, 0, 0)), RGB(0, 0, 0));
+}
+
+// The pair at a new DPI: both windows at the suggested place and at the skin's size for that
+// DPI, the skin enlarged to it, the companion shaped to its children's new places.
+TEST_F(Win32Windows, SkinnedPairFollowsANewDpiWithItsSkinAndShape) {
+  auto window = Make(WindowKind::kSkinned, {100, 100, 300, 200});
+  window->SetSkin(Picture(200, 100, 0xFF102030));
+  NoCommands commands;
+  const auto control = window->CreateControl(StaticAt({20, 20, 120, 40}), commands);
+  ASSERT_NE(control, nullptr);
+  window->Show(kSwShow);
+  const LONG font_height = FontHeightOf(control);
+
+  TellDpi(window->hwnd(), 192, {60, 70, 500, 300});
+  const Rect doubled = {60, 70, 460, 270};
+  EXPECT_EQ(WindowRect(window->hwnd()), doubled);
+  EXPECT_EQ(WindowRect(window->companion()), doubled);
+  EXPECT_EQ(RegionRects(window->companion()), (std::vector<Rect>{{40, 40, 240, 80}}));
+  EXPECT_EQ(FontHeightOf(control), 2 * font_height);
+  // The skin reaches the pair's far corner.
+  EXPECT_EQ(ScreenPixelOnceItIs({458, 268}, RGB(0x10, 0x20, 0x30)), RGB(0x10, 0x20, 0x30));
 }
 
 // Whatever colour a page or control shows, it is on screen and takes the mouse.
