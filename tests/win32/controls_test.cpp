@@ -13,11 +13,13 @@
 #include "win32/win32_controls.h"
 #include "win32/win32_window.h"
 #include "win32/win32_window_system.h"
+#include "win32_test_support.h"
 #include "window_test_input.h"
 
 namespace launcher::platform::win32_backend {
 namespace {
 
+using launcher::testing::PlacedIn;
 using launcher::testing::PressKeyCombination;
 using launcher::testing::PumpUntil;
 using launcher::testing::SendPointer;
@@ -176,13 +178,6 @@ class Win32Controls : public ::testing::Test {
 
   static inline Scene* scene_ = nullptr;
 };
-
-Rect PlacedIn(HWND child, HWND parent) {
-  RECT rect = {};
-  GetWindowRect(child, &rect);
-  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
-  return {rect.left, rect.top, rect.right, rect.bottom};
-}
 
 std::wstring ClassOf(HWND hwnd) {
   wchar_t name[64] = {};

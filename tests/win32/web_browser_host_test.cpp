@@ -971,12 +971,8 @@ TEST_F(WebBrowserHostTest, TheCoreMayLetGoOfTheViewFromInsideItsEventsAndBridgeC
 TEST_F(WebBrowserHostTest, TheRightButtonOverThePageIsOfferedToTheOwnerFirst) {
   MakeHost();
   NotingWindows noting(host_->window(), parent_);
-  const HWND page = noting.page;
-  const HWND beside = noting.beside;
-  std::vector<UINT>& page_saw = noting.page_saw;
-  std::vector<UINT>& parent_saw = noting.parent_saw;
   POINT screen{7, 9};
-  ClientToScreen(page, &screen);
+  ClientToScreen(noting.page, &screen);
 
   const struct {
     UINT message;
@@ -990,19 +986,19 @@ TEST_F(WebBrowserHostTest, TheRightButtonOverThePageIsOfferedToTheOwnerFirst) {
   };
   for (const auto& c : cases) {
     events_.right_buttons.clear();
-    page_saw.clear();
+    noting.page_saw.clear();
     events_.keep_right_button = c.kept;
-    PostMessageW(page, c.message, c.keys, MAKELPARAM(7, 9));
+    PostMessageW(noting.page, c.message, c.keys, MAKELPARAM(7, 9));
     PumpFor(100ms);
     EXPECT_EQ(events_.right_buttons, std::vector<RecordingEvents::RightButton>{c.reported});
-    EXPECT_EQ(page_saw, c.kept ? std::vector<UINT>{} : std::vector<UINT>{c.message});
+    EXPECT_EQ(noting.page_saw, c.kept ? std::vector<UINT>{} : std::vector<UINT>{c.message});
   }
   // Outside the view the owner's windows have the button to themselves.
   events_.right_buttons.clear();
-  PostMessageW(beside, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(1, 1));
+  PostMessageW(noting.beside, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(1, 1));
   PumpFor(100ms);
   EXPECT_TRUE(events_.right_buttons.empty());
-  EXPECT_EQ(parent_saw, std::vector<UINT>{WM_RBUTTONDOWN});
+  EXPECT_EQ(noting.parent_saw, std::vector<UINT>{WM_RBUTTONDOWN});
 }
 
 // The control would zoom the page on Ctrl+wheel and go back or forward on the side buttons:
@@ -1010,10 +1006,6 @@ TEST_F(WebBrowserHostTest, TheRightButtonOverThePageIsOfferedToTheOwnerFirst) {
 TEST_F(WebBrowserHostTest, TheControlsZoomAndHistoryButtonsNeverReachThePage) {
   MakeHost();
   NotingWindows noting(host_->window(), parent_);
-  const HWND page = noting.page;
-  const HWND beside = noting.beside;
-  std::vector<UINT>& page_saw = noting.page_saw;
-  std::vector<UINT>& parent_saw = noting.parent_saw;
   const struct {
     const char* name;
     UINT message;
@@ -1028,13 +1020,13 @@ TEST_F(WebBrowserHostTest, TheControlsZoomAndHistoryButtonsNeverReachThePage) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    page_saw.clear();
-    parent_saw.clear();
-    PostMessageW(page, c.message, c.wparam, MAKELPARAM(7, 9));
-    PostMessageW(beside, c.message, c.wparam, MAKELPARAM(1, 1));
+    noting.page_saw.clear();
+    noting.parent_saw.clear();
+    PostMessageW(noting.page, c.message, c.wparam, MAKELPARAM(7, 9));
+    PostMessageW(noting.beside, c.message, c.wparam, MAKELPARAM(1, 1));
     PumpFor(100ms);
-    EXPECT_EQ(page_saw, c.reaches_page ? std::vector<UINT>{c.message} : std::vector<UINT>{});
-    EXPECT_EQ(parent_saw, std::vector<UINT>{c.message});
+    EXPECT_EQ(noting.page_saw, c.reaches_page ? std::vector<UINT>{c.message} : std::vector<UINT>{});
+    EXPECT_EQ(noting.parent_saw, std::vector<UINT>{c.message});
   }
 }
 

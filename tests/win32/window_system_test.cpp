@@ -33,6 +33,7 @@ namespace launcher::platform::win32_backend {
 namespace {
 
 namespace fs = std::filesystem;
+using launcher::testing::PlacedIn;
 using launcher::testing::PumpUntil;
 using launcher::testing::SendPointer;
 using launcher::testing::TempDir;
@@ -363,13 +364,6 @@ LONG FontHeightOf(const std::unique_ptr<Control>& control) {
   LOGFONTW face = {};
   GetObjectW(reinterpret_cast<HGDIOBJ>(SendMessageW(hwnd, WM_GETFONT, 0, 0)), sizeof(face), &face);
   return face.lfHeight;
-}
-
-Rect PlacedIn(HWND child, HWND parent) {
-  RECT rect = {};
-  GetWindowRect(child, &rect);
-  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
-  return FromRect(rect);
 }
 
 void TellDpi(HWND hwnd, int dpi, const Rect& suggested) {
