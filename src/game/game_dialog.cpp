@@ -632,6 +632,18 @@ void CGameDialog::OnRestoreRequested() {
   if (!placement_.IsFullScreen() && placement_.IsMaximized()) RunAction(GameAction::kRestore);
 }
 
+platform::WindowState CGameDialog::State() const {
+  switch (placement_.Mode()) {
+    case GameWindowMode::kMaximized:
+      return platform::WindowState::kMaximized;
+    case GameWindowMode::kFullScreen:
+      return platform::WindowState::kFullScreen;
+    case GameWindowMode::kNormal:
+      break;
+  }
+  return platform::WindowState::kNormal;
+}
+
 bool CGameDialog::OnBeforeNavigate(int, const std::string&, bool) { return false; }
 
 void CGameDialog::OnDocumentComplete(int control_id, const std::string& url, bool main_frame) {

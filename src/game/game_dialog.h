@@ -117,6 +117,7 @@ class CGameDialog final : public platform::WindowEvents,
   // the state they leave; full screen keeps the screen.
   void OnMaximizeRequested() override;
   void OnRestoreRequested() override;
+  platform::WindowState State() const override;
   platform::Size MinimumSize() const override { return GetMinimumSize(); }
 
   // platform::ControlEvents

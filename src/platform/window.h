@@ -29,6 +29,9 @@ struct MouseEvent {
   Modifiers modifiers;
 };
 
+// How the core holds a window, which the window system's own menu shows.
+enum class WindowState { kNormal, kMaximized, kFullScreen };
+
 struct KeyEvent {
   int virtual_key = 0;  // Win32 numbering (window_codes.h)
   Modifiers modifiers;
@@ -66,6 +69,8 @@ class WindowEvents {
   // snap to the screen's top): the core decides what that means, the system never does it.
   virtual void OnMaximizeRequested() {}
   virtual void OnRestoreRequested() {}
+  // The state the core holds the window in, which the system does not know of.
+  virtual WindowState State() const { return WindowState::kNormal; }
   // The smallest size the window system may give the window by itself; zero: no limit.
   virtual Size MinimumSize() const { return {}; }
 };

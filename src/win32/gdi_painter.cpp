@@ -112,31 +112,45 @@ PremultipliedDib::~PremultipliedDib() {
   if (bitmap_ != nullptr) DeleteObject(bitmap_);
 }
 
+namespace {
+
+LOGFONTW GuiFace() {
+  LOGFONTW face = {};
+  GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(face), &face);
+  return face;
+}
+
 // The system gives its fonts for its own DPI.
+HFONT MakeFontFor(LOGFONTW face, int dpi) {
+  face.lfHeight = MulDiv(face.lfHeight, dpi, DpiScale::OfSystem().dpi());
+  return CreateFontIndirectW(&face);
+}
+
+}  // namespace
+
 HFONT MakeSystemFont(FontKind font, int dpi) {
   LOGFONTW face = {};
   switch (font) {
     case FontKind::kMenu: {
       NONCLIENTMETRICSW metrics = {};
       metrics.cbSize = sizeof(metrics);
-      if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0)) {
-        face = metrics.lfMenuFont;
-      } else {
-        GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(face), &face);
-      }
+      face = SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0)
+                 ? metrics.lfMenuFont
+                 : GuiFace();
       break;
     }
     case FontKind::kBoldGui:
-      GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(face), &face);
+      face = GuiFace();
       face.lfWeight = FW_BOLD;
       break;
     case FontKind::kDeviceDefault:
       GetObjectW(GetStockObject(SYSTEM_FONT), sizeof(face), &face);
       break;
   }
-  face.lfHeight = MulDiv(face.lfHeight, dpi, DpiScale::OfSystem().dpi());
-  return CreateFontIndirectW(&face);
+  return MakeFontFor(face, dpi);
 }
+
+HFONT MakeControlFont(int dpi) { return MakeFontFor(GuiFace(), dpi); }
 
 GdiPainter::GdiPainter(HDC dc, DpiScale scale) : dc_(dc), scale_(scale) {
   SetBkMode(dc_, TRANSPARENT);

@@ -61,5 +61,8 @@ class GdiPainter final : public Painter {
 
 // The system's font of that kind, made for `dpi`; the caller deletes it.
 HFONT MakeSystemFont(FontKind font, int dpi);
+// The font of the system's controls (DEFAULT_GUI_FONT's face), made for `dpi`; the caller
+// deletes it.
+HFONT MakeControlFont(int dpi);
 
 }  // namespace launcher::platform::win32_backend

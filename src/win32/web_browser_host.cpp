@@ -169,7 +169,7 @@ bool WebBrowserHost::Embed() {
     events_point_.Reset();
     return false;
   }
-  right_button_.emplace(window_, [this](bool pressed, Point screen, bool shift) {
+  page_mouse_.emplace(window_, [this](bool pressed, Point screen, bool shift) {
     return events_.OnPageRightButton(pressed, screen, shift);
   });
   LiveHosts().push_back(this);
@@ -179,7 +179,7 @@ bool WebBrowserHost::Embed() {
 WebBrowserHost::~WebBrowserHost() {
   std::erase(LiveHosts(), this);
   bridge_ = nullptr;
-  right_button_.reset();
+  page_mouse_.reset();
   ForgetDocuments(nullptr);
   LetGoOfMainDocument();
   link_->container = nullptr;

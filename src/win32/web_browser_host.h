@@ -15,7 +15,7 @@
 #include "win32/browser_container.h"
 #include "win32/browser_site.h"
 #include "win32/doc_host_ui_handler.h"
-#include "win32/right_button_hook.h"
+#include "win32/page_mouse_hook.h"
 
 namespace launcher::platform::win32_backend {
 
@@ -102,7 +102,7 @@ class WebBrowserHost final : public WebView, private BrowserContainer {
   std::vector<FrameDocument> documents_;
   ScriptBridge* bridge_ = nullptr;
   std::optional<TrustedHost> trusted_;  // with the bridge
-  std::optional<RightButtonHook> right_button_;
+  std::optional<PageMouseHook> page_mouse_;
 };
 
 }  // namespace launcher::platform::win32_backend

@@ -2,6 +2,9 @@
 
 #include <commctrl.h>
 
+#include <cwchar>
+#include <iterator>
+
 #include "win32/child_layout.h"
 #include "win32/gdi_painter.h"
 #include "win32/wide_text.h"
@@ -62,6 +65,12 @@ void ShowAbove(HWND hwnd, bool visible) {
   TellChildLayoutChanged(hwnd);
 }
 
+bool IsPanel(HWND hwnd) {
+  wchar_t name[std::size(kPanelClassName) + 1] = {};
+  GetClassNameW(hwnd, name, static_cast<int>(std::size(name)));
+  return std::wcscmp(name, kPanelClassName) == 0;
+}
+
 void RegisterPanelClassOnce(WNDPROC procedure) {
   static const ATOM atom = [procedure] {
     WNDCLASSEXW window_class = {};
@@ -97,8 +106,7 @@ bool Win32Control::Make(HWND parent, const ControlSpec& spec) {
       at.left, at.top, at.Width(), at.Height(), parent,
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)), GetModuleHandleW(nullptr), nullptr);
   if (hwnd_ == nullptr) return false;
-  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
-               FALSE);
+  UseFontFor(DpiScale::OfWindow(parent).dpi());
   Mark(hwnd_);
   COMBOBOXINFO parts = {};
   parts.cbSize = sizeof(parts);
@@ -113,6 +121,15 @@ bool Win32Control::Make(HWND parent, const ControlSpec& spec) {
   // Created last among its siblings, above a page made earlier.
   Place(hwnd_, spec.bounds);
   return true;
+}
+
+// The system's font would stay the size it has at the system's DPI.
+void Win32Control::UseFontFor(int dpi) {
+  HFONT made = MakeControlFont(dpi);
+  if (made == nullptr) return;
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(made), TRUE);
+  if (font_ != nullptr) DeleteObject(font_);
+  font_ = made;
 }
 
 void Win32Control::Mark(HWND hwnd) {
@@ -132,6 +149,7 @@ Win32Control::~Win32Control() {
     DestroyWindow(hwnd_);
   }
   if (brush_ != nullptr) DeleteObject(brush_);
+  if (font_ != nullptr) DeleteObject(font_);
 }
 
 Win32Control* Win32Control::From(HWND hwnd) {
@@ -161,6 +179,24 @@ std::optional<LRESULT> Win32Control::HandleParentMessage(UINT message, WPARAM wp
     return TRUE;
   }
   return std::nullopt;
+}
+
+void Win32Control::RescaleChildren(HWND parent, const DpiScale& from, const DpiScale& to) {
+  for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    RECT rect = {};
+    GetWindowRect(child, &rect);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+    const Rect device =
+        to.ToDevice(from.ToLogical(Rect{rect.left, rect.top, rect.right, rect.bottom}));
+    SetWindowPos(child, nullptr, device.left, device.top, device.Width(), device.Height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    if (Win32Control* control = From(child); control != nullptr && control->hwnd_ == child) {
+      control->UseFontFor(to.dpi());
+    } else if (IsPanel(child)) {
+      RescaleChildren(child, from, to);
+    }
+  }
 }
 
 void Win32Control::Command(WORD code) {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/controls.h"
+#include "win32/dpi_scale.h"
 
 namespace launcher::platform::win32_backend {
 
@@ -38,6 +39,9 @@ class Win32Control final : public Control {
   // A command, colour question or drawing request from a control to its parent; nothing when
   // the message is none of these or comes from no control of ours.
   static std::optional<LRESULT> HandleParentMessage(UINT message, WPARAM wparam, LPARAM lparam);
+  // What lies in `parent` at one DPI (pages, controls, panels with their controls), moved and
+  // sized for another; controls take their font for the new DPI.
+  static void RescaleChildren(HWND parent, const DpiScale& from, const DpiScale& to);
 
  private:
   Win32Control(const ControlSpec& spec, ControlEvents& events);
@@ -46,6 +50,7 @@ class Win32Control final : public Control {
   static LRESULT CALLBACK ButtonProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
                                           UINT_PTR id, DWORD_PTR self);
   bool Make(HWND parent, const ControlSpec& spec);
+  void UseFontFor(int dpi);
   void Mark(HWND hwnd);
   void Command(WORD code);
   LRESULT Colour(HDC dc);
@@ -59,6 +64,7 @@ class Win32Control final : public Control {
   std::array<Bitmap, 3> faces_;  // normal, pressed, mouse over
   HWND hwnd_ = nullptr;
   HBRUSH brush_ = nullptr;
+  HFONT font_ = nullptr;  // made for the DPI of the control's window
   bool hovering_ = false;
   HWND focus_before_ = nullptr;  // where the keyboard focus was before a button took it
 };

@@ -95,17 +95,6 @@ void PlaceWindow(HWND hwnd, const Rect& device, UINT flags) {
                flags | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// What lies in a window at one DPI, moved and sized for another.
-void RescaleChildren(HWND parent, const DpiScale& from, const DpiScale& to) {
-  for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;
-       child = GetWindow(child, GW_HWNDNEXT)) {
-    RECT rect = {};
-    GetWindowRect(child, &rect);
-    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
-    PlaceWindow(child, to.ToDevice(from.ToLogical(RectFrom(rect))), 0);
-  }
-}
-
 // The maximized position counts from the corner of the monitor the window is on.
 void HoldMaximizedToWorkArea(HWND hwnd, MINMAXINFO& limits) {
   MONITORINFO info = {};
@@ -313,6 +302,15 @@ LRESULT Win32Window::Handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
     case WM_SYSCOMMAND:
       if (TakeSystemCommand(hwnd, wparam, lparam)) return 0;
       break;
+    case WM_INITMENU:
+      // Without a menu bar, the only menu is the system menu.
+      if (!main) break;
+      ShowCoreStateIn(GetSystemMenu(hwnd, FALSE));
+      return 0;
+    case WM_INITMENUPOPUP:
+      if (!main || HIWORD(lparam) == 0) break;
+      ShowCoreStateIn(reinterpret_cast<HMENU>(wparam));
+      return 0;
     case WM_CLOSE:
       events_.OnCloseRequested();
       return 0;
@@ -375,7 +373,9 @@ void Win32Window::ChangeDpi(const DpiScale& scale, const RECT& suggested) {
   const DpiScale before = scale_;
   scale_ = scale;
   PlacePair(RectFrom(suggested), 0);
-  if (HWND target = ControlHost(); target != nullptr) RescaleChildren(target, before, scale_);
+  Win32Control::RescaleChildren(ControlHost(), before, scale_);
+  // Moved by the window, the children told nobody: the pair's shape follows them here.
+  if (companion_ != nullptr) ReshapeCompanion();
   if (!skin_.empty()) SetSkin(Bitmap(skin_));
   for (const auto& [tool_id, client] : tools_) MoveTool(tool_id, client);
   InvalidateAll();
@@ -730,6 +730,22 @@ bool Win32Window::TakeSystemCommand(HWND hwnd, WPARAM command, LPARAM lparam) {
     default:
       return false;
   }
+}
+
+// The system sets its menu's items from its own state, in which the window is never
+// maximized: the items follow the core's instead, as a maximized or full-screen window has them.
+void Win32Window::ShowCoreStateIn(HMENU menu) {
+  if (menu == nullptr || IsIconic(main_)) return;
+  const WindowState state = events_.State();
+  const bool normal = state == WindowState::kNormal;
+  const LONG_PTR style = GetWindowLongPtrW(main_, GWL_STYLE);
+  const auto enable = [menu](UINT command, bool enabled) {
+    EnableMenuItem(menu, command, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+  };
+  enable(SC_RESTORE, state == WindowState::kMaximized);
+  enable(SC_MOVE, normal);
+  enable(SC_SIZE, normal && (style & WS_THICKFRAME) != 0);
+  enable(SC_MAXIMIZE, normal && (style & WS_MAXIMIZEBOX) != 0);
 }
 
 void Win32Window::TakeBackMaximize() {

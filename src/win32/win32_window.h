@@ -83,6 +83,7 @@ class Win32Window final : public Window {
   void PlacePair(const Rect& bounds, UINT flags);
   LRESULT MovingTo(LPARAM lparam);
   bool TakeSystemCommand(HWND hwnd, WPARAM command, LPARAM lparam);
+  void ShowCoreStateIn(HMENU menu);
   // Out of the system's maximized state, back to where the window was, and the core maximizes.
   void TakeBackMaximize();
   bool SetCursorFor(int hit_code);

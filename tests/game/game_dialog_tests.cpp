@@ -460,6 +460,19 @@ TEST_F(GameDialogTest, TheSystemsMaximizeAndRestoreAreTheWindowsOwn) {
   });
 }
 
+// The system's menu shows the state the window is in, which only the window knows.
+TEST_F(GameDialogTest, TheWindowSystemHearsTheWindowsState) {
+  Install();
+  Run([&](CGameDialog& dialog, FakeWindow& window) {
+    const platform::WindowEvents& events = window.events();
+    EXPECT_EQ(events.State(), platform::WindowState::kMaximized);
+    dialog.RestoreNormal();
+    EXPECT_EQ(events.State(), platform::WindowState::kNormal);
+    dialog.EnterFullScreen();
+    EXPECT_EQ(events.State(), platform::WindowState::kFullScreen);
+  });
+}
+
 TEST_F(GameDialogTest, TheShownPageFollowsTheLayout) {
   Install();
   Run([&](CGameDialog& dialog, FakeWindow& window) {

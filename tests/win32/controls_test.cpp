@@ -13,11 +13,13 @@
 #include "win32/win32_controls.h"
 #include "win32/win32_window.h"
 #include "win32/win32_window_system.h"
+#include "win32_test_support.h"
 #include "window_test_input.h"
 
 namespace launcher::platform::win32_backend {
 namespace {
 
+using launcher::testing::PlacedIn;
 using launcher::testing::PressKeyCombination;
 using launcher::testing::PumpUntil;
 using launcher::testing::SendPointer;
@@ -177,17 +179,16 @@ class Win32Controls : public ::testing::Test {
   static inline Scene* scene_ = nullptr;
 };
 
-Rect PlacedIn(HWND child, HWND parent) {
-  RECT rect = {};
-  GetWindowRect(child, &rect);
-  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
-  return {rect.left, rect.top, rect.right, rect.bottom};
-}
-
 std::wstring ClassOf(HWND hwnd) {
   wchar_t name[64] = {};
   GetClassNameW(hwnd, name, static_cast<int>(std::size(name)));
   return name;
+}
+
+LOGFONTW FaceOf(HGDIOBJ font) {
+  LOGFONTW face = {};
+  GetObjectW(font, sizeof(face), &face);
+  return face;
 }
 
 TEST_F(Win32Controls, EachKindIsASystemControlWithItsStylesAtItsPlaceWithItsText) {
@@ -210,6 +211,7 @@ TEST_F(Win32Controls, EachKindIsASystemControlWithItsStylesAtItsPlaceWithItsText
       {kPlainButtonId, L"Button", BS_TYPEMASK, BS_PUSHBUTTON, WS_TABSTOP, "plain"},
       {kCheckBoxId, L"Button", BS_TYPEMASK, BS_AUTOCHECKBOX, 0, ""},
   };
+  const LOGFONTW gui_face = FaceOf(GetStockObject(DEFAULT_GUI_FONT));
   for (const Case& test : cases) {
     SCOPED_TRACE(test.id);
     const HWND control = scene().HwndOf(test.id);
@@ -229,8 +231,11 @@ TEST_F(Win32Controls, EachKindIsASystemControlWithItsStylesAtItsPlaceWithItsText
     EXPECT_TRUE(IsWindowVisible(control));
     EXPECT_TRUE(scene().Get(test.id).IsVisible());
     EXPECT_EQ(scene().Get(test.id).GetText(), test.text);
-    EXPECT_EQ(reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)),
-              GetStockObject(DEFAULT_GUI_FONT));
+    // The system controls' face, made for the window's DPI: this display's.
+    const LOGFONTW face =
+        FaceOf(reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    EXPECT_EQ(face.lfHeight, gui_face.lfHeight);
+    EXPECT_STREQ(face.lfFaceName, gui_face.lfFaceName);
     const Rect placed = PlacedIn(control, parent);
     const Rect& wanted = made->spec.bounds;
     // A combo box's window is its field; the list below it drops down to the rest.

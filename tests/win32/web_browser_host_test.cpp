@@ -97,12 +97,43 @@ const wchar_t* WindowClass(const wchar_t* name, WNDPROC procedure) {
 // A window that notes the right-button messages it receives: inside the control, it stands
 // for the engine's page window.
 LRESULT CALLBACK NotingWindowProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-  if (message == WM_RBUTTONDOWN || message == WM_RBUTTONUP) {
-    reinterpret_cast<std::vector<UINT>*>(GetWindowLongPtrW(window, GWLP_USERDATA))
-        ->push_back(message);
+  switch (message) {
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MOUSEWHEEL:
+    case WM_XBUTTONDOWN:
+    case WM_XBUTTONUP:
+    case WM_XBUTTONDBLCLK:
+      reinterpret_cast<std::vector<UINT>*>(GetWindowLongPtrW(window, GWLP_USERDATA))
+          ->push_back(message);
+      // Noted once: not handed on to the parent.
+      return 0;
+    default:
+      return DefWindowProcW(window, message, w, l);
   }
-  return DefWindowProcW(window, message, w, l);
 }
+
+// A window inside the view, standing for the page's own, and one beside the view in its
+// parent; each notes the mouse messages that reach it.
+struct NotingWindows {
+  NotingWindows(HWND view, HWND parent) {
+    const wchar_t* noting = WindowClass(L"WebBrowserHostTestNoting", NotingWindowProcedure);
+    page = CreateWindowExW(0, noting, L"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, view, nullptr,
+                           nullptr, nullptr);
+    beside = CreateWindowExW(0, noting, L"", WS_CHILD | WS_VISIBLE, 400, 300, 50, 50, parent,
+                             nullptr, nullptr, nullptr);
+    SetWindowLongPtrW(page, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&page_saw));
+    SetWindowLongPtrW(beside, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&parent_saw));
+  }
+  ~NotingWindows() { DestroyWindow(beside); }
+  NotingWindows(const NotingWindows&) = delete;
+  NotingWindows& operator=(const NotingWindows&) = delete;
+
+  HWND page = nullptr;
+  HWND beside = nullptr;
+  std::vector<UINT> page_saw;
+  std::vector<UINT> parent_saw;
+};
 
 // Stands for the core's window.external dispatcher.
 class RecordingBridge : public ScriptBridge {
@@ -939,17 +970,9 @@ TEST_F(WebBrowserHostTest, TheCoreMayLetGoOfTheViewFromInsideItsEventsAndBridgeC
 
 TEST_F(WebBrowserHostTest, TheRightButtonOverThePageIsOfferedToTheOwnerFirst) {
   MakeHost();
-  const wchar_t* noting = WindowClass(L"WebBrowserHostTestNoting", NotingWindowProcedure);
-  std::vector<UINT> page_saw;
-  std::vector<UINT> parent_saw;
-  const HWND page = CreateWindowExW(0, noting, L"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100,
-                                    host_->window(), nullptr, nullptr, nullptr);
-  const HWND beside = CreateWindowExW(0, noting, L"", WS_CHILD | WS_VISIBLE, 400, 300, 50, 50,
-                                      parent_, nullptr, nullptr, nullptr);
-  SetWindowLongPtrW(page, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&page_saw));
-  SetWindowLongPtrW(beside, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&parent_saw));
+  NotingWindows noting(host_->window(), parent_);
   POINT screen{7, 9};
-  ClientToScreen(page, &screen);
+  ClientToScreen(noting.page, &screen);
 
   const struct {
     UINT message;
@@ -963,20 +986,48 @@ TEST_F(WebBrowserHostTest, TheRightButtonOverThePageIsOfferedToTheOwnerFirst) {
   };
   for (const auto& c : cases) {
     events_.right_buttons.clear();
-    page_saw.clear();
+    noting.page_saw.clear();
     events_.keep_right_button = c.kept;
-    PostMessageW(page, c.message, c.keys, MAKELPARAM(7, 9));
+    PostMessageW(noting.page, c.message, c.keys, MAKELPARAM(7, 9));
     PumpFor(100ms);
     EXPECT_EQ(events_.right_buttons, std::vector<RecordingEvents::RightButton>{c.reported});
-    EXPECT_EQ(page_saw, c.kept ? std::vector<UINT>{} : std::vector<UINT>{c.message});
+    EXPECT_EQ(noting.page_saw, c.kept ? std::vector<UINT>{} : std::vector<UINT>{c.message});
   }
   // Outside the view the owner's windows have the button to themselves.
   events_.right_buttons.clear();
-  PostMessageW(beside, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(1, 1));
+  PostMessageW(noting.beside, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(1, 1));
   PumpFor(100ms);
   EXPECT_TRUE(events_.right_buttons.empty());
-  EXPECT_EQ(parent_saw, std::vector<UINT>{WM_RBUTTONDOWN});
-  DestroyWindow(beside);
+  EXPECT_EQ(noting.parent_saw, std::vector<UINT>{WM_RBUTTONDOWN});
+}
+
+// The control would zoom the page on Ctrl+wheel and go back or forward on the side buttons:
+// those never reach the page, a plain wheel does; outside the view all of them do.
+TEST_F(WebBrowserHostTest, TheControlsZoomAndHistoryButtonsNeverReachThePage) {
+  MakeHost();
+  NotingWindows noting(host_->window(), parent_);
+  const struct {
+    const char* name;
+    UINT message;
+    WPARAM wparam;
+    bool reaches_page;
+  } cases[] = {
+      {"Ctrl+wheel", WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, WHEEL_DELTA), false},
+      {"wheel", WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), true},
+      {"back pressed", WM_XBUTTONDOWN, MAKEWPARAM(MK_XBUTTON1, XBUTTON1), false},
+      {"back released", WM_XBUTTONUP, MAKEWPARAM(0, XBUTTON1), false},
+      {"forward double click", WM_XBUTTONDBLCLK, MAKEWPARAM(MK_XBUTTON2, XBUTTON2), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    noting.page_saw.clear();
+    noting.parent_saw.clear();
+    PostMessageW(noting.page, c.message, c.wparam, MAKELPARAM(7, 9));
+    PostMessageW(noting.beside, c.message, c.wparam, MAKELPARAM(1, 1));
+    PumpFor(100ms);
+    EXPECT_EQ(noting.page_saw, c.reaches_page ? std::vector<UINT>{c.message} : std::vector<UINT>{});
+    EXPECT_EQ(noting.parent_saw, std::vector<UINT>{c.message});
+  }
 }
 
 }  // namespace

@@ -13,6 +13,13 @@ namespace launcher::testing {
 using platform::win32_backend::Narrow;
 using platform::win32_backend::Widen;
 
+platform::Rect PlacedIn(HWND child, HWND parent) {
+  RECT rect = {};
+  GetWindowRect(child, &rect);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+  return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
 std::string EnvironmentValue(const char* name) {
   const std::wstring wide_name = Widen(name).value_or(L"");
   std::wstring value(32768, L'\0');

@@ -8,7 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/geometry.h"
+
 namespace launcher::testing {
+
+// Where a child window lies in a parent's client area.
+platform::Rect PlacedIn(HWND child, HWND parent);
 
 // A variable of the test's environment as UTF-8; empty when it is not set.
 std::string EnvironmentValue(const char* name);

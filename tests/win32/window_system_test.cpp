@@ -24,6 +24,7 @@
 #include "win32/square_frame.h"
 #include "win32/ui_mailbox.h"
 #include "win32/web_browser_host.h"
+#include "win32/win32_controls.h"
 #include "win32/win32_window.h"
 #include "win32/win32_window_system.h"
 #include "win32_test_support.h"
@@ -33,6 +34,7 @@ namespace launcher::platform::win32_backend {
 namespace {
 
 namespace fs = std::filesystem;
+using launcher::testing::PlacedIn;
 using launcher::testing::PumpUntil;
 using launcher::testing::SendPointer;
 using launcher::testing::TempDir;
@@ -74,6 +76,7 @@ class TestEvents : public WindowEvents {
   }
   void OnRestoreRequested() override { ++restore_requests; }
   Size MinimumSize() const override { return minimum; }
+  WindowState State() const override { return state; }
 
   std::function<void(Painter&, const Rect&)> paint;
   std::function<int(Point)> hit_test;
@@ -84,6 +87,7 @@ class TestEvents : public WindowEvents {
   std::function<void()> maximize;
   bool take_keys = true;
   Size minimum;
+  WindowState state = WindowState::kNormal;
   int paints = 0;
   int close_requests = 0;
   int maximize_requests = 0;
@@ -365,6 +369,91 @@ TEST_F(Win32Windows, SkinnedWindowBlendsTheCoresPaintingWithTheSkin) {
   EXPECT_EQ(ScreenPixelOnceItIs({150, 120}, RGB(0, 0, 200)), RGB(0, 0, 200));
 }
 
+class NoCommands final : public ControlEvents {
+ public:
+  void OnControlCommand(int) override {}
+};
+
+ControlSpec StaticAt(const Rect& bounds) {
+  ControlSpec spec;
+  spec.kind = ControlKind::kStatic;
+  spec.bounds = bounds;
+  spec.text = "区服";
+  return spec;
+}
+
+LONG FontHeightOf(const std::unique_ptr<Control>& control) {
+  const HWND hwnd = static_cast<Win32Control&>(*control).hwnd();
+  LOGFONTW face = {};
+  GetObjectW(reinterpret_cast<HGDIOBJ>(SendMessageW(hwnd, WM_GETFONT, 0, 0)), sizeof(face), &face);
+  return face.lfHeight;
+}
+
+void TellDpi(HWND hwnd, int dpi, const Rect& suggested) {
+  RECT rect = {suggested.left, suggested.top, suggested.right, suggested.bottom};
+  SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&rect));
+}
+
+// Moved onto a monitor of twice the DPI, the window takes the rectangle the system suggests;
+// the core's painting, its hit tests, the controls (a panel's too) and their fonts are twice
+// the size, the core still speaks in the same logical pixels.
+TEST_F(Win32Windows, PaintedWindowFollowsANewDpiWithItsPaintingHitTestsAndControls) {
+  auto window = Make(WindowKind::kPainted, {100, 100, 400, 300});
+  events_.paint = [](Painter& painter, const Rect&) {
+    painter.Fill({10, 10, 30, 30}, MakeColour(200, 0, 0));
+  };
+  NoCommands commands;
+  const auto control = window->CreateControl(StaticAt({40, 40, 140, 60}), commands);
+  const auto panel = window->CreatePanel({.bounds = {150, 40, 250, 100}});
+  ASSERT_TRUE(control && panel);
+  const auto in_panel = panel->CreateControl(StaticAt({5, 5, 45, 25}), commands);
+  ASSERT_NE(in_panel, nullptr);
+  panel->Show(true);
+  window->Show(kSwShow);
+  const LONG font_height = FontHeightOf(control);
+  EXPECT_EQ(FontHeightOf(in_panel), font_height);
+
+  const Rect suggested = {50, 60, 650, 460};
+  TellDpi(window->hwnd(), 192, suggested);
+  const HWND hwnd = window->hwnd();
+  EXPECT_EQ(WindowRect(hwnd), suggested);
+  EXPECT_EQ(window->Bounds(), (Rect{25, 30, 325, 230}));
+  SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(100, 80));
+  ASSERT_FALSE(events_.hit_points.empty());
+  EXPECT_EQ(events_.hit_points.back(), (Point{50, 40}));
+  const HWND panel_hwnd = static_cast<Win32Panel&>(*panel).hwnd();
+  EXPECT_EQ(PlacedIn(static_cast<Win32Control&>(*control).hwnd(), hwnd), (Rect{80, 80, 280, 120}));
+  EXPECT_EQ(PlacedIn(panel_hwnd, hwnd), (Rect{300, 80, 500, 200}));
+  EXPECT_EQ(PlacedIn(static_cast<Win32Control&>(*in_panel).hwnd(), panel_hwnd),
+            (Rect{10, 10, 90, 50}));
+  EXPECT_EQ(FontHeightOf(control), 2 * font_height);
+  EXPECT_EQ(FontHeightOf(in_panel), 2 * font_height);
+  // The core's 10..30 square: 20..60 of the window's device pixels.
+  EXPECT_EQ(ScreenPixelOnceItIs({50 + 58, 60 + 58}, RGB(200, 0, 0)), RGB(200, 0, 0));
+  EXPECT_EQ(ScreenPixelOnceItIs({50 + 62, 60 + 62}, RGB(0, 0, 0)), RGB(0, 0, 0));
+}
+
+// The pair at a new DPI: both windows at the suggested place and at the skin's size for that
+// DPI, the skin enlarged to it, the companion shaped to its children's new places.
+TEST_F(Win32Windows, SkinnedPairFollowsANewDpiWithItsSkinAndShape) {
+  auto window = Make(WindowKind::kSkinned, {100, 100, 300, 200});
+  window->SetSkin(Picture(200, 100, 0xFF102030));
+  NoCommands commands;
+  const auto control = window->CreateControl(StaticAt({20, 20, 120, 40}), commands);
+  ASSERT_NE(control, nullptr);
+  window->Show(kSwShow);
+  const LONG font_height = FontHeightOf(control);
+
+  TellDpi(window->hwnd(), 192, {60, 70, 500, 300});
+  const Rect doubled = {60, 70, 460, 270};
+  EXPECT_EQ(WindowRect(window->hwnd()), doubled);
+  EXPECT_EQ(WindowRect(window->companion()), doubled);
+  EXPECT_EQ(RegionRects(window->companion()), (std::vector<Rect>{{40, 40, 240, 80}}));
+  EXPECT_EQ(FontHeightOf(control), 2 * font_height);
+  // The skin reaches the pair's far corner.
+  EXPECT_EQ(ScreenPixelOnceItIs({458, 268}, RGB(0x10, 0x20, 0x30)), RGB(0x10, 0x20, 0x30));
+}
+
 // Whatever colour a page or control shows, it is on screen and takes the mouse.
 TEST_F(Win32Windows, NoPixelOfTheCompanionsChildrenIsAHole) {
   auto window = Make(WindowKind::kSkinned, {100, 100, 220, 180});
@@ -640,6 +729,71 @@ TEST_F(Win32Windows, ALoneAltLeavesTheNextKeyToTheWindow) {
     EXPECT_EQ(menu_mode, test.menu_mode);
     const bool heard = !events_.keys.empty() && events_.keys[0].virtual_key == VK_F5;
     EXPECT_EQ(heard, !test.menu_mode);
+  }
+}
+
+// Which of the system menu's items can be chosen.
+struct MenuItems {
+  bool restore, move, size, minimize, maximize;
+  friend bool operator==(const MenuItems&, const MenuItems&) = default;
+};
+
+MenuItems ItemsOf(HMENU menu) {
+  const auto enabled = [menu](UINT command) {
+    return (GetMenuState(menu, command, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED)) == 0;
+  };
+  return {enabled(SC_RESTORE), enabled(SC_MOVE), enabled(SC_SIZE), enabled(SC_MINIMIZE),
+          enabled(SC_MAXIMIZE)};
+}
+
+// The system knows the window only as a normal one: its menu offers what the core's state
+// allows, as for a window the system itself maximized, whichever of the two messages the
+// system sends before showing it. (This Wine sets the items again from the window's style
+// after both, so the open menu is not read here.)
+TEST_F(Win32Windows, TheSystemMenuFollowsTheCoresState) {
+  struct Case {
+    const char* name;
+    WindowKind kind;
+    WindowState state;
+    MenuItems items;
+  };
+  const Case cases[] = {
+      {"normal", WindowKind::kPainted, WindowState::kNormal, {false, true, true, true, true}},
+      {"maximized",
+       WindowKind::kPainted,
+       WindowState::kMaximized,
+       {true, false, false, true, false}},
+      {"full screen",
+       WindowKind::kPainted,
+       WindowState::kFullScreen,
+       {false, false, false, true, false}},
+      // Neither sizeable nor maximizable.
+      {"skinned", WindowKind::kSkinned, WindowState::kNormal, {false, true, false, true, false}},
+  };
+  const MenuItems all_enabled = {true, true, true, true, true};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    auto window = Make(test.kind, {100, 100, 300, 200});
+    window->Show(kSwShow);
+    events_.state = test.state;
+    const HWND hwnd = window->hwnd();
+    const HMENU menu = GetSystemMenu(hwnd, FALSE);
+    ASSERT_NE(menu, nullptr);
+    const auto enable_all = [menu] {
+      for (const UINT command : {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE}) {
+        EnableMenuItem(menu, command, MF_BYCOMMAND | MF_ENABLED);
+      }
+    };
+    enable_all();
+    SendMessageW(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+    EXPECT_EQ(ItemsOf(menu), test.items);
+    enable_all();
+    SendMessageW(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, TRUE));
+    EXPECT_EQ(ItemsOf(menu), test.items);
+    // Another popup than the system menu is left as it is.
+    enable_all();
+    SendMessageW(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, FALSE));
+    EXPECT_EQ(ItemsOf(menu), all_enabled);
   }
 }
 

@@ -1,4 +1,4 @@
-#include "win32/right_button_hook.h"
+#include "win32/page_mouse_hook.h"
 
 #include <windowsx.h>
 
@@ -11,8 +11,8 @@ namespace launcher::platform::win32_backend {
 namespace {
 
 // The watchers of the user-interface thread and the hook that serves them while there are any.
-std::vector<RightButtonHook*>& Watchers() {
-  static std::vector<RightButtonHook*> watchers;
+std::vector<PageMouseHook*>& Watchers() {
+  static std::vector<PageMouseHook*> watchers;
   return watchers;
 }
 
@@ -21,9 +21,26 @@ HHOOK& Hook() {
   return hook;
 }
 
+bool IsRightButton(const MSG& message) {
+  return message.message == WM_RBUTTONDOWN || message.message == WM_RBUTTONUP;
+}
+
+bool IsControlsOwnGesture(const MSG& message) {
+  switch (message.message) {
+    case WM_MOUSEWHEEL:
+      return (GET_KEYSTATE_WPARAM(message.wParam) & MK_CONTROL) != 0;
+    case WM_XBUTTONDOWN:
+    case WM_XBUTTONUP:
+    case WM_XBUTTONDBLCLK:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
-RightButtonHook::RightButtonHook(HWND window, Handler handler)
+PageMouseHook::PageMouseHook(HWND window, Handler handler)
     : window_(window), handler_(std::move(handler)) {
   if (Watchers().empty()) {
     Hook() = SetWindowsHookExW(WH_GETMESSAGE, OnMessage, nullptr, GetCurrentThreadId());
@@ -31,8 +48,8 @@ RightButtonHook::RightButtonHook(HWND window, Handler handler)
   Watchers().push_back(this);
 }
 
-RightButtonHook::~RightButtonHook() {
-  std::vector<RightButtonHook*>& watchers = Watchers();
+PageMouseHook::~PageMouseHook() {
+  std::vector<PageMouseHook*>& watchers = Watchers();
   watchers.erase(std::find(watchers.begin(), watchers.end(), this));
   if (watchers.empty() && Hook() != nullptr) {
     UnhookWindowsHookEx(Hook());
@@ -40,11 +57,15 @@ RightButtonHook::~RightButtonHook() {
   }
 }
 
-LRESULT CALLBACK RightButtonHook::OnMessage(int code, WPARAM removal, LPARAM data) {
+LRESULT CALLBACK PageMouseHook::OnMessage(int code, WPARAM removal, LPARAM data) {
   if (code == HC_ACTION && removal == PM_REMOVE) {
     MSG& message = *reinterpret_cast<MSG*>(data);
-    if (message.message == WM_RBUTTONDOWN || message.message == WM_RBUTTONUP) {
-      for (RightButtonHook* watcher : Watchers()) {
+    if (IsControlsOwnGesture(message)) {
+      for (const PageMouseHook* watcher : Watchers()) {
+        if (watcher->Over(message)) message.message = WM_NULL;
+      }
+    } else if (IsRightButton(message)) {
+      for (PageMouseHook* watcher : Watchers()) {
         // Once one has answered, the list may have changed under us.
         if (watcher->Offer(message)) break;
       }
@@ -53,9 +74,13 @@ LRESULT CALLBACK RightButtonHook::OnMessage(int code, WPARAM removal, LPARAM dat
   return CallNextHookEx(nullptr, code, removal, data);
 }
 
+bool PageMouseHook::Over(const MSG& message) const {
+  return message.hwnd == window_ || IsChild(window_, message.hwnd);
+}
+
 // Whether the message was over this watcher's window.
-bool RightButtonHook::Offer(MSG& message) {
-  if (message.hwnd != window_ && !IsChild(window_, message.hwnd)) return false;
+bool PageMouseHook::Offer(MSG& message) {
+  if (!Over(message)) return false;
   POINT point{GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)};
   ClientToScreen(message.hwnd, &point);
   const bool pressed = message.message == WM_RBUTTONDOWN;
