@@ -7,16 +7,16 @@ target_compile_options(launcher_options INTERFACE
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   target_compile_options(launcher_options INTERFACE -Wno-restrict)
 endif()
-# The shipped builds: every function and datum in a section of its own, so that the linker
-# keeps only what is reached, and on Linux the program optimised whole at link time. MinGW's
-# i686 linker refuses the link-time optimised client: it finds the COM objects' stdcall thunks
-# defined twice.
+# The shipped builds: -O2 (-O3 makes larger programs, no faster on the start-up path; MinGW's
+# GCC 12 fails at -Os with link-time optimisation), every function and datum in a section of
+# its own, so that the linker keeps only what is reached, and the program optimised whole at
+# link time.
 if(LAUNCHER_SHIPPED)
+  set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
+  set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
   add_compile_options(-ffunction-sections -fdata-sections)
   add_link_options(LINKER:--gc-sections)
-  if(NOT WIN32)
-    set(CMAKE_INTERPROCEDURAL_OPTIMIZATION ON)
-  endif()
+  set(CMAKE_INTERPROCEDURAL_OPTIMIZATION ON)
 endif()
 if(LAUNCHER_SANITIZE)
   set(LAUNCHER_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined

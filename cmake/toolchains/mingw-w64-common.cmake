@@ -6,7 +6,7 @@ set(LAUNCHER_MINGW_TRIPLE ${LAUNCHER_MINGW_ARCH}-w64-mingw32)
 # another distribution's may have none.
 set(LAUNCHER_MINGW_COMPILER_SUFFIX "-posix" CACHE STRING
   "What follows <triple>-gcc and <triple>-g++ in the names of the MinGW-w64 compilers")
-# jsoncpp and minizip, built with MinGW by scripts/setup-windows, live in <root>/<triple>.
+# minizip, built with MinGW by scripts/setup-windows, lives in <root>/<triple>.
 set(LAUNCHER_MINGW_LIBRARY_ROOT "/opt/launcher-mingw" CACHE PATH
   "The folder that holds a <triple> folder of the libraries built for each MinGW-w64 target")
 # The compiler checks run in projects of their own, which see these only when passed on.

@@ -12,6 +12,8 @@
 
 namespace launcher::platform::win32_backend {
 
+template class ComObject<IOleClientSite, IOleInPlaceSite, IOleInPlaceFrame, IDispatch>;
+
 namespace {
 
 // Pictures, videos and background sounds as usual, but no ActiveX control is downloaded or

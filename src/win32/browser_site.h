@@ -11,6 +11,11 @@
 
 namespace launcher::platform::win32_backend {
 
+// The site's reference counting and its thunks are compiled with the site alone: GNU ld, linking
+// objects optimised at link time, keeps a function's thunks from two objects that list them in
+// another order as two definitions.
+extern template class ComObject<IOleClientSite, IOleInPlaceSite, IOleInPlaceFrame, IDispatch>;
+
 // The WebBrowser control's place in its parent window: client site, in-place site and a frame
 // with no menus, tool space or accelerators of its own. Its IDispatch answers the control's
 // ambient properties (negative dispatch IDs) and, subscribed to DWebBrowserEvents2, the

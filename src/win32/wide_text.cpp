@@ -28,7 +28,7 @@ std::optional<std::wstring> DecodeCodePage(unsigned code_page, std::string_view 
 std::optional<std::wstring> Widen(std::string_view utf8) { return DecodeCodePage(CP_UTF8, utf8); }
 
 std::wstring WidenForDisplay(std::string_view utf8) {
-  return ToUtf16(CP_UTF8, utf8, 0).value_or(L"");
+  return ToUtf16(CP_UTF8, utf8, 0).value_or(std::wstring());
 }
 
 std::string Narrow(std::wstring_view utf16) {

@@ -99,7 +99,8 @@ std::unique_ptr<Win32Control> Win32Control::Create(HWND parent, const ControlSpe
 bool Win32Control::Make(HWND parent, const ControlSpec& spec) {
   const SystemControl system = SystemControlFor(spec);
   // A check box has no caption.
-  const std::wstring text = kind_ == ControlKind::kCheckBox ? L"" : WidenForDisplay(spec.text);
+  const std::wstring text =
+      kind_ == ControlKind::kCheckBox ? std::wstring() : WidenForDisplay(spec.text);
   const Rect at = DpiScale::OfWindow(parent).ToDevice(spec.bounds);
   hwnd_ = CreateWindowExW(
       0, system.class_name, text.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | system.style,
