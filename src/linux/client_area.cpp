@@ -12,7 +12,7 @@ namespace {
 
 // A window the window manager is slow to show, or never shows, holds its children back no
 // longer than this.
-constexpr unsigned kDrawLimitMs = 1000;
+constexpr unsigned kDrawLimitMs = 2000;
 
 }  // namespace
 

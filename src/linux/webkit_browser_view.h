@@ -83,18 +83,21 @@ class WebKitBrowserView final : public WebView {
                             void* self);
   bool OnResponse(WebKitResponsePolicyDecision* decision);
   static void OnWidgetDestroyed(GtkWidget*, void* self);
+  void MakeContent();
   void MakeView();
+  void ForgetContent();
   void ForgetView(ClientArea* area);
+  void AddBridgeScripts();
   void Place();
   void RemoveBridgeScripts();
 
   std::weak_ptr<ClientArea> area_;
   WebViewEvents& events_;
   const bool silent_;
-  WebKitUserContentManager* content_ = nullptr;
-  GtkWidget* view_ = nullptr;    // made once the window has shown its first frame
-  bool view_destroyed_ = false;  // with its window
-  std::string waiting_address_;  // asked for before the view was made
+  WebKitUserContentManager* content_ = nullptr;  // made with the view
+  GtkWidget* view_ = nullptr;                    // made once the window has shown its first frame
+  bool view_destroyed_ = false;                  // with its window
+  std::string waiting_address_;                  // asked for before the view was made
   bool focus_waiting_ = false;
   GCancellable* pending_calls_ = nullptr;
   WebKitUserScript* frame_script_ = nullptr;
