@@ -8,6 +8,7 @@
 #include "browser/web_address.h"
 #include "linux/bridge_messages.h"
 #include "linux/bridge_scripts.h"
+#include "linux/gpu_presence.h"
 #include "linux/gtk_support.h"
 #include "linux/signal_scope.h"
 
@@ -75,6 +76,16 @@ void CancelDownloadsOf(WebKitWebContext* context) {
   }
 }
 
+// Without a GPU, GL is Mesa's software rasteriser: compositing through it costs each web
+// process a second of its start and memory besides, where WebKit's own painting on the CPU
+// costs neither.
+void PaintOnTheCpuWithoutAGpu(WebKitWebView* view) {
+  static const bool has_gpu = HasGpuRenderNode();
+  if (has_gpu) return;
+  webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view),
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+}
+
 // A response WebKit would save rather than show: an attachment, or a type it cannot show.
 bool IsDownload(WebKitResponsePolicyDecision* decision) {
   if (!webkit_response_policy_decision_is_mime_type_supported(decision)) return true;
@@ -121,6 +132,7 @@ WebKitBrowserView::WebKitBrowserView(std::weak_ptr<ClientArea> area, const WebVi
                                                                          kRelayWorld);
 
   view_ = GTK_WIDGET(g_object_ref_sink(webkit_web_view_new_with_user_content_manager(content_)));
+  PaintOnTheCpuWithoutAGpu(WEBKIT_WEB_VIEW(view_));
   g_signal_connect(view_, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
   g_signal_connect(view_, "create", G_CALLBACK(OnCreate), this);
