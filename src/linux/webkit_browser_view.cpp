@@ -116,6 +116,17 @@ bool FocusIsInWebView(GtkWindow* window) {
 WebKitBrowserView::WebKitBrowserView(std::weak_ptr<ClientArea> area, const WebViewSpec& spec,
                                      WebViewEvents& events)
     : area_(std::move(area)), events_(events), silent_(spec.silent), bounds_(spec.bounds) {
+  pending_calls_ = g_cancellable_new();
+  // The first call into WebKit starts the web engine, which would hold back the window's first
+  // frame: the view waits for it, and what is asked of the view meanwhile with it.
+  if (auto owner = area_.lock()) {
+    owner->WhenDrawn(this, [this] { MakeView(); });
+  } else {
+    MakeView();
+  }
+}
+
+void WebKitBrowserView::MakeContent() {
   content_ = webkit_user_content_manager_new();
   WebKitUserStyleSheet* sheet =
       webkit_user_style_sheet_new(kNoScrollBars, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
@@ -130,7 +141,11 @@ WebKitBrowserView::WebKitBrowserView(std::weak_ptr<ClientArea> area, const WebVi
                    G_CALLBACK(OnRelayMessage), this);
   webkit_user_content_manager_register_script_message_handler_with_reply(content_, kRelayHandler,
                                                                          kRelayWorld);
+  if (bridge_ != nullptr) AddBridgeScripts();
+}
 
+void WebKitBrowserView::MakeView() {
+  MakeContent();
   view_ = GTK_WIDGET(g_object_ref_sink(webkit_web_view_new_with_user_content_manager(content_)));
   PaintOnTheCpuWithoutAGpu(WEBKIT_WEB_VIEW(view_));
   g_signal_connect(view_, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
@@ -145,27 +160,38 @@ WebKitBrowserView::WebKitBrowserView(std::weak_ptr<ClientArea> area, const WebVi
   g_signal_connect(view_, "drag-leave", G_CALLBACK(OnDragLeave), this);
   g_signal_connect(view_, "destroy", G_CALLBACK(OnWidgetDestroyed), this);
   CancelDownloadsOf(webkit_web_view_get_context(WEBKIT_WEB_VIEW(view_)));
-  pending_calls_ = g_cancellable_new();
   Place();
+  if (focus_waiting_) Focus();
+  if (!waiting_address_.empty()) Navigate(std::exchange(waiting_address_, {}));
 }
 
 WebKitBrowserView::~WebKitBrowserView() {
   bridge_ = nullptr;
+  if (content_ != nullptr) ForgetContent();
+  g_cancellable_cancel(pending_calls_);
+  g_object_unref(pending_calls_);
+  const std::shared_ptr<ClientArea> area = area_.lock();
+  if (area) area->StopWaiting(this);
+  if (view_ != nullptr) ForgetView(area.get());
+  if (content_ != nullptr) g_object_unref(content_);
+}
+
+void WebKitBrowserView::ForgetContent() {
   g_signal_handlers_disconnect_by_data(content_, this);
-  g_signal_handlers_disconnect_by_data(view_, this);
   webkit_user_content_manager_unregister_script_message_handler_in_world(content_, kRelayHandler,
                                                                          kRelayWorld);
   RemoveBridgeScripts();
   RemoveScript(content_, frame_script_);
-  g_cancellable_cancel(pending_calls_);
-  g_object_unref(pending_calls_);
-  if (auto area = area_.lock()) area->Forget(view_);
+}
+
+void WebKitBrowserView::ForgetView(ClientArea* area) {
+  g_signal_handlers_disconnect_by_data(view_, this);
+  if (area != nullptr) area->Forget(view_);
   if (view_destroyed_) {
     g_object_unref(view_);
   } else {
     DestroyWidgetWhenIdle(view_);
   }
-  g_object_unref(content_);
 }
 
 // The right button is offered to the owner before the page sees it.
@@ -198,10 +224,17 @@ void WebKitBrowserView::OnDragLeave(GtkWidget* view, GdkDragContext* context, un
 }
 
 void WebKitBrowserView::Place() {
+  if (view_ == nullptr) return;
   if (auto area = area_.lock()) area->Place(view_, bounds_, redraw_);
 }
 
+// Until the view is made, only the last address counts: a later load would replace an earlier
+// one as it started anyway.
 void WebKitBrowserView::Navigate(const std::string& url) {
+  if (view_ == nullptr) {
+    waiting_address_ = url;
+    return;
+  }
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view_), url.c_str());
 }
 
@@ -227,20 +260,25 @@ void WebKitBrowserView::SetBridge(ScriptBridge* bridge, const TrustedHost& trust
   bridge_ = nullptr;
   trusted_.reset();
   if (bridge == nullptr || trusted.host.empty()) return;
-  const std::vector<std::string> patterns = AllowListPatterns(trusted);
+  bridge_ = bridge;
+  trusted_ = trusted;
+  if (content_ != nullptr) AddBridgeScripts();
+}
+
+void WebKitBrowserView::AddBridgeScripts() {
+  const std::vector<std::string> patterns = AllowListPatterns(*trusted_);
   std::vector<const char*> allow_list;
   for (const std::string& pattern : patterns) allow_list.push_back(pattern.c_str());
   allow_list.push_back(nullptr);
   page_bridge_script_ =
-      AddScript(content_, PageBridgeScript(trusted, bridge->MemberNames()), allow_list.data());
+      AddScript(content_, PageBridgeScript(*trusted_, bridge_->MemberNames()), allow_list.data());
   call_relay_script_ =
-      AddScript(content_, CallRelayScript(trusted), allow_list.data(), kRelayWorld);
-  bridge_ = bridge;
-  trusted_ = trusted;
+      AddScript(content_, CallRelayScript(*trusted_), allow_list.data(), kRelayWorld);
 }
 
 void WebKitBrowserView::CallPageFunction(const std::string& function,
                                          const std::vector<std::string>& arguments) {
+  if (view_ == nullptr) return;
   const gchar* uri = webkit_web_view_get_uri(WEBKIT_WEB_VIEW(view_));
   if (!trusted_ || uri == nullptr || !IsTrustedDocument(uri, *trusted_)) return;
   GVariantBuilder list;
@@ -262,7 +300,10 @@ void WebKitBrowserView::CallPageFunction(const std::string& function,
                                                  pending_calls_, FinishPageCall, nullptr);
 }
 
-void WebKitBrowserView::Focus() { gtk_widget_grab_focus(view_); }
+void WebKitBrowserView::Focus() {
+  focus_waiting_ = view_ == nullptr;
+  if (view_ != nullptr) gtk_widget_grab_focus(view_);
+}
 
 int WebKitBrowserView::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, int type,
                                       void* self) {
