@@ -70,10 +70,6 @@ int ClientArea::OnChildPosition(void*, GtkWidget* child, void* allocation, void*
 }
 
 void ClientArea::WhenDrawn(const void* waiter, std::function<void()> ready) {
-  if (drawn_) {
-    ready();
-    return;
-  }
   waiters_[waiter] = std::move(ready);
   if (idle_ == 0) idle_ = g_idle_add(OnIdle, this);
   if (limit_ == 0) limit_ = g_timeout_add(kDrawLimitMs, OnLimit, this);

@@ -30,8 +30,9 @@ class ClientArea {
 
   // Runs `ready` once the window has put its first frame on the screen, or at the loop's next
   // idle while the window is not shown (a window that waits hidden), or after a limit: the
-  // window's own picture then comes before what a child's making costs. At once when the
-  // window has drawn already. `waiter` names the wait for StopWaiting.
+  // window's own picture then comes before what a child's making costs. At the next idle when
+  // the window has drawn already, so that what the owner asks at once (a hidden child, say)
+  // holds from the child's making. `waiter` names the wait for StopWaiting.
   void WhenDrawn(const void* waiter, std::function<void()> ready);
   void StopWaiting(const void* waiter);
 
