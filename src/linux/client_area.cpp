@@ -28,20 +28,12 @@ ClientArea::~ClientArea() {
   g_object_unref(overlay_);
 }
 
-// A child joins the window when it is first shown: a web view hidden inside a realized window
-// would lay its page out at the window's size, where its owner gave it none. Once in, a hidden
-// child is only unmapped, and keeps its size.
 void ClientArea::Place(GtkWidget* child, const Rect& client, bool visible) {
   const bool shown = visible && !client.Empty();
+  if (!children_.contains(child)) gtk_overlay_add_overlay(GTK_OVERLAY(overlay_), child);
   children_[child] = {client, shown};
-  if (shown && gtk_widget_get_parent(child) == nullptr) {
-    gtk_widget_show(child);
-    gtk_overlay_add_overlay(GTK_OVERLAY(overlay_), child);
-  }
-  if (gtk_widget_get_parent(child) != nullptr) {
-    gtk_widget_set_child_visible(child, shown);
-    gtk_widget_queue_resize(overlay_);
-  }
+  gtk_widget_set_visible(child, shown);
+  gtk_widget_queue_resize(overlay_);
   children_changed_();
 }
 

@@ -223,8 +223,12 @@ void WebKitBrowserView::OnDragLeave(GtkWidget* view, GdkDragContext* context, un
   if (FromOutside(view, context)) g_signal_stop_emission_by_name(view, "drag-leave");
 }
 
+// The view joins its window when it is first shown: hidden inside a window already on screen,
+// it would lay its page out at the window's size, where the owner gave it none.
 void WebKitBrowserView::Place() {
   if (view_ == nullptr) return;
+  placed_ = placed_ || (redraw_ && !bounds_.Empty());
+  if (!placed_) return;
   if (auto area = area_.lock()) area->Place(view_, bounds_, redraw_);
 }
 

@@ -99,6 +99,7 @@ class WebKitBrowserView final : public WebView {
   bool view_destroyed_ = false;                  // with its window
   std::string waiting_address_;                  // asked for before the view was made
   bool focus_waiting_ = false;
+  bool placed_ = false;  // in its window, once first shown
   GCancellable* pending_calls_ = nullptr;
   WebKitUserScript* frame_script_ = nullptr;
   WebKitUserScript* page_bridge_script_ = nullptr;
