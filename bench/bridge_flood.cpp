@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,10 +22,14 @@
 #include <vector>
 
 #include "demo_desk.h"
+#include "process_memory.h"
 
 namespace {
 
 using launcher::bench::DemoDesk;
+using launcher::bench::Mb;
+using launcher::bench::Memory;
+using launcher::bench::MemoryOf;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::chrono::milliseconds kLimit{60000};
@@ -35,28 +38,6 @@ constexpr int kRowEvery = 5;
 constexpr int kLongRowEvery = 60;
 constexpr int kSettledSecond = 60;
 constexpr int kDefaultRate = 10000;
-
-struct Memory {
-  long rss_kb = 0;
-  long pss_kb = 0;
-};
-
-// Nothing once the process has gone.
-std::optional<Memory> MemoryOf(int pid) {
-  std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
-  if (!rollup) return std::nullopt;
-  Memory memory;
-  std::string key;
-  long value = 0;
-  std::string unit;
-  while (rollup >> key) {
-    if (key == "Rss:" && rollup >> value >> unit) memory.rss_kb = value;
-    if (key == "Pss:" && rollup >> value >> unit) memory.pss_kb = value;
-  }
-  return memory;
-}
-
-double Mb(long kb) { return static_cast<double>(kb) / 1024.0; }
 
 // The calls the flood page reported having made by now.
 long CallsMade(const DemoDesk& desk) {

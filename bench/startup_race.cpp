@@ -1,17 +1,20 @@
 // Times the packed client against the WebKitGTK peer from outside both: from the moment the
 // program is started to its window on the screen, its first frame and the login page shown,
-// taking turns on one X server against one demo platform.
+// taking turns on one X server against one demo platform; then weighs the memory of each (its
+// process and the web engine's processes below it) with the login page shown.
 // usage: startup_race [RUNS]   (RUNS starts of each, default 10)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "demo_desk.h"
+#include "process_memory.h"
 #include "startup_probe.h"
 
 namespace {
@@ -24,6 +27,8 @@ using launcher::bench::StartupProbe;
 constexpr std::chrono::milliseconds kStartLimit{60000};
 // WebKit's helper processes of the program just stopped wind down before the next start.
 constexpr std::chrono::milliseconds kSettle{1000};
+// The page has shown; what its load still had in flight settles before the memory is read.
+constexpr std::chrono::milliseconds kBeforeWeighing{1000};
 
 enum Step { kMapped, kFirstFrame, kPageShown, kStepCount };
 constexpr const char* kStepNames[kStepCount] = {"window mapped", "first frame", "login page shown"};
@@ -33,6 +38,8 @@ struct Contender {
   std::vector<std::string> argv;
   // One entry a start, in the order of the rounds; nothing for a step not seen in time.
   std::vector<std::optional<double>> milliseconds[kStepCount] = {};
+  // PSS in MB of the program's processes with the page shown, one entry a start.
+  std::vector<std::optional<double>> pss_mb = {};
 };
 
 std::optional<double> Since(Clock::time_point start, std::optional<Clock::time_point> moment) {
@@ -46,7 +53,15 @@ bool Race(DemoDesk& desk, Contender& contender) {
   const Clock::time_point start = Clock::now();
   auto program = desk.Start(contender.argv);
   const StartupMoments moments = probe.Watch(program->pid(), kStartLimit);
+  std::optional<double> pss_mb;
+  if (moments.page_shown) {
+    std::this_thread::sleep_for(kBeforeWeighing);
+    const std::optional<launcher::bench::Memory> memory =
+        launcher::bench::TreeMemoryOf(program->pid());
+    if (memory) pss_mb = launcher::bench::Mb(memory->pss_kb);
+  }
   launcher::bench::Stop(program);
+  contender.pss_mb.push_back(pss_mb);
   const std::optional<double> times[kStepCount] = {Since(start, moments.mapped),
                                                    Since(start, moments.first_frame),
                                                    Since(start, moments.page_shown)};
@@ -61,6 +76,7 @@ bool Race(DemoDesk& desk, Contender& contender) {
       std::fprintf(stderr, "  %s: not seen", kStepNames[step]);
     }
   }
+  if (pss_mb) std::fprintf(stderr, "  PSS %.1f MB", *pss_mb);
   std::fputc('\n', stderr);
   return complete;
 }
@@ -79,16 +95,18 @@ std::vector<double> Seen(const std::vector<std::optional<double>>& times) {
   return seen;
 }
 
-// The client's time over the peer's, round by round: the two starts of a round meet the same
-// load on a shared machine.
-std::vector<double> RoundRatios(const Contender& client, const Contender& peer, int step) {
-  std::vector<double> ratios;
-  for (size_t round = 0; round < client.milliseconds[step].size(); ++round) {
-    const std::optional<double>& mine = client.milliseconds[step][round];
-    const std::optional<double>& theirs = peer.milliseconds[step][round];
-    if (mine && theirs && *theirs > 0) ratios.push_back(*mine / *theirs);
+// The client's figure against the peer's, round by round: the two starts of a round meet the
+// same load on a shared machine.
+template <typename Compare>
+std::vector<double> RoundByRound(const std::vector<std::optional<double>>& client,
+                                 const std::vector<std::optional<double>>& peer, Compare compare) {
+  std::vector<double> compared;
+  for (size_t round = 0; round < client.size() && round < peer.size(); ++round) {
+    if (client[round] && peer[round] && *peer[round] > 0) {
+      compared.push_back(compare(*client[round], *peer[round]));
+    }
   }
-  return ratios;
+  return compared;
 }
 
 void PrintCell(const char* format, const std::vector<double>& values) {
@@ -115,8 +133,18 @@ void PrintSummary(const Contender& client, const Contender& peer) {
   }
   std::printf("%-20s", "client / peer");
   for (int step = 0; step < kStepCount; ++step) {
-    PrintCell("%.2f (%.2f-%.2f)", RoundRatios(client, peer, step));
+    PrintCell("%.2f (%.2f-%.2f)", RoundByRound(client.milliseconds[step], peer.milliseconds[step],
+                                               std::divides<double>()));
   }
+  std::printf("\n\n%-20s  %-24s\n", "median (min-max)", "PSS, login page shown");
+  for (const Contender* contender : {&client, &peer}) {
+    std::printf("%-20s", contender->name.c_str());
+    PrintCell("%.1f MB (%.1f-%.1f)", Seen(contender->pss_mb));
+    std::printf("\n");
+  }
+  std::printf("%-20s", "client - peer");
+  PrintCell("%+.1f MB (%+.1f to %+.1f)",
+            RoundByRound(client.pss_mb, peer.pss_mb, std::minus<double>()));
   std::printf("\n");
 }
 

@@ -4,14 +4,26 @@
 
 #include <utility>
 
+#include "linux/signal_scope.h"
+
 namespace launcher::platform::linux_backend {
+
+namespace {
+
+// A window the window manager is slow to show, or never shows, holds its children back no
+// longer than this.
+constexpr unsigned kDrawLimitMs = 2000;
+
+}  // namespace
 
 ClientArea::ClientArea(GtkWidget* overlay, std::function<void()> children_changed)
     : overlay_(GTK_WIDGET(g_object_ref(overlay))), children_changed_(std::move(children_changed)) {
   g_signal_connect(overlay_, "get-child-position", G_CALLBACK(OnChildPosition), this);
+  g_signal_connect_after(overlay_, "draw", G_CALLBACK(OnDrawn), this);
 }
 
 ClientArea::~ClientArea() {
+  RemoveSources();
   g_signal_handlers_disconnect_by_data(overlay_, this);
   g_object_unref(overlay_);
 }
@@ -47,6 +59,57 @@ int ClientArea::OnChildPosition(void*, GtkWidget* child, void* allocation, void*
   *static_cast<GdkRectangle*>(allocation) = {client.left, client.top, client.Width(),
                                              client.Height()};
   return TRUE;
+}
+
+void ClientArea::WhenDrawn(const void* waiter, std::function<void()> ready) {
+  waiters_[waiter] = std::move(ready);
+  if (idle_ == 0) idle_ = g_idle_add(OnIdle, this);
+  if (limit_ == 0) limit_ = g_timeout_add(kDrawLimitMs, OnLimit, this);
+}
+
+void ClientArea::StopWaiting(const void* waiter) {
+  waiters_.erase(waiter);
+  if (waiters_.empty()) RemoveSources();
+}
+
+void ClientArea::RemoveSources() {
+  for (unsigned* source : {&idle_, &limit_}) {
+    if (*source != 0) g_source_remove(*source);
+    *source = 0;
+  }
+}
+
+void ClientArea::ReleaseWaiters() {
+  RemoveSources();
+  SignalScope scope;
+  // A waiter may place children or wait anew while the others run.
+  std::map<const void*, std::function<void()>> waiting = std::exchange(waiters_, {});
+  for (auto& [waiter, ready] : waiting) ready();
+}
+
+// The frame reaches the X server when the paint cycle ends; an idle comes after that.
+int ClientArea::OnDrawn(GtkWidget*, void*, void* self) {
+  auto* area = static_cast<ClientArea*>(self);
+  if (area->drawn_) return FALSE;
+  area->drawn_ = true;
+  if (area->idle_ != 0) g_source_remove(area->idle_);
+  area->idle_ = area->waiters_.empty() ? 0 : g_idle_add(OnIdle, area);
+  return FALSE;
+}
+
+int ClientArea::OnIdle(void* self) {
+  auto* area = static_cast<ClientArea*>(self);
+  area->idle_ = 0;
+  const bool shown = gtk_widget_get_visible(gtk_widget_get_toplevel(area->overlay_));
+  if (area->drawn_ || !shown) area->ReleaseWaiters();
+  return G_SOURCE_REMOVE;
+}
+
+int ClientArea::OnLimit(void* self) {
+  auto* area = static_cast<ClientArea*>(self);
+  area->limit_ = 0;
+  area->ReleaseWaiters();
+  return G_SOURCE_REMOVE;
 }
 
 }  // namespace launcher::platform::linux_backend

@@ -78,6 +78,23 @@ Point RoundedPoint(double x, double y) {
   return {static_cast<int32_t>(std::lround(x)), static_cast<int32_t>(std::lround(y))};
 }
 
+// Where the button went down, on the screen: a press handled late (the loop was busy) starts
+// its drag there, so the window follows the whole way the pointer has gone since. Where the
+// pointer is now when no press is being handled.
+Point PressPoint(GdkDevice* pointer) {
+  GdkEvent* current = gtk_get_current_event();
+  double x = 0;
+  double y = 0;
+  const bool pressed = current != nullptr && current->type == GDK_BUTTON_PRESS &&
+                       gdk_event_get_root_coords(current, &x, &y);
+  if (current != nullptr) gdk_event_free(current);
+  if (pressed) return RoundedPoint(x, y);
+  gint now_x = 0;
+  gint now_y = 0;
+  gdk_device_get_position(pointer, nullptr, &now_x, &now_y);
+  return {now_x, now_y};
+}
+
 // Grabs the pointer for `window`, so every pointer event comes to it wherever the pointer goes.
 bool GrabPointer(GdkWindow* window) {
   if (window == nullptr) return false;
@@ -269,14 +286,11 @@ void GtkPlatformWindow::BeginMoveOrResize(int hit_code) {
   GdkWindow* window = gtk_widget_get_window(window_);
   if (window == nullptr || drag_hit_ != 0 || (hit_code != kHtCaption && !IsEdge(hit_code))) return;
   GdkDevice* pointer = gdk_seat_get_pointer(DefaultSeat());
-  gint x = 0;
-  gint y = 0;
-  gdk_device_get_position(pointer, nullptr, &x, &y);
   GdkModifierType state = static_cast<GdkModifierType>(0);
   gdk_window_get_device_position(window, pointer, nullptr, nullptr, &state);
   // Like Win32's move loop, this follows the button held now; a button already up moves nothing.
   if ((state & GDK_BUTTON1_MASK) == 0) return;
-  StartDrag(hit_code, {x, y});
+  StartDrag(hit_code, PressPoint(pointer));
 }
 
 // Our own move and resize rather than the window manager's: the core sees every proposed
@@ -432,9 +446,12 @@ int GtkPlatformWindow::OnButtonPress(GtkWidget*, GdkEventButton* event, void* se
   return TRUE;
 }
 
+// Pointer events the X server sent before a move's grab still name the canvas: during the move
+// they go on to the window's own handlers, which carry the move.
 int GtkPlatformWindow::OnButtonRelease(GtkWidget*, GdkEventButton* event, void* self) {
   SignalScope scope;
   auto* window = static_cast<GtkPlatformWindow*>(self);
+  if (window->drag_hit_ != 0) return FALSE;
   const MouseButton button = MouseButtonFrom(event->button);
   if (button == MouseButton::kNone) return TRUE;
   const MouseEvent mouse = window->MouseEventAt(MouseAction::kUp, button, event->x, event->y,
@@ -446,6 +463,7 @@ int GtkPlatformWindow::OnButtonRelease(GtkWidget*, GdkEventButton* event, void* 
 int GtkPlatformWindow::OnMotion(GtkWidget*, GdkEventMotion* event, void* self) {
   SignalScope scope;
   auto* window = static_cast<GtkPlatformWindow*>(self);
+  if (window->drag_hit_ != 0) return FALSE;
   const MouseEvent mouse =
       window->MouseEventAt(MouseAction::kMove, MouseButton::kNone, event->x, event->y,
                            event->x_root, event->y_root, event->state);

@@ -4,14 +4,33 @@
 
 #include <mutex>
 
+#include "linux/gpu_presence.h"
+
 namespace launcher::platform::linux_backend {
+
+namespace {
+
+constexpr char kGdkGlVariable[] = "GDK_GL";
+
+// Without a GPU, GDK would load Mesa's software GL (and LLVM with it) while it opens the
+// display, for GL none of our windows uses: that would hold back the launcher's first frame.
+// The setting is GDK's own, read as GTK starts, and goes again afterwards, so that nothing the
+// client starts (the player's browser) inherits it.
+bool DisableGdkGlWithoutAGpu() {
+  if (HasGpuRenderNode() || g_getenv(kGdkGlVariable) != nullptr) return false;
+  return g_setenv(kGdkGlVariable, "disable", FALSE) != FALSE;
+}
+
+}  // namespace
 
 bool InitGtkOnX11() {
   static std::once_flag once;
   static bool available = false;
   std::call_once(once, [] {
     gdk_set_allowed_backends("x11");
+    const bool gl_disabled = DisableGdkGlWithoutAGpu();
     available = gtk_init_check(nullptr, nullptr) != FALSE;
+    if (gl_disabled) g_unsetenv(kGdkGlVariable);
   });
   return available;
 }

@@ -8,6 +8,7 @@
 #include "browser/web_address.h"
 #include "linux/bridge_messages.h"
 #include "linux/bridge_scripts.h"
+#include "linux/gpu_presence.h"
 #include "linux/gtk_support.h"
 #include "linux/signal_scope.h"
 
@@ -75,6 +76,16 @@ void CancelDownloadsOf(WebKitWebContext* context) {
   }
 }
 
+// Without a GPU, GL is Mesa's software rasteriser: compositing through it costs each web
+// process a second of its start and memory besides, where WebKit's own painting on the CPU
+// costs neither.
+void PaintOnTheCpuWithoutAGpu(WebKitWebView* view) {
+  static const bool has_gpu = HasGpuRenderNode();
+  if (has_gpu) return;
+  webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view),
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+}
+
 // A response WebKit would save rather than show: an attachment, or a type it cannot show.
 bool IsDownload(WebKitResponsePolicyDecision* decision) {
   if (!webkit_response_policy_decision_is_mime_type_supported(decision)) return true;
@@ -105,6 +116,17 @@ bool FocusIsInWebView(GtkWindow* window) {
 WebKitBrowserView::WebKitBrowserView(std::weak_ptr<ClientArea> area, const WebViewSpec& spec,
                                      WebViewEvents& events)
     : area_(std::move(area)), events_(events), silent_(spec.silent), bounds_(spec.bounds) {
+  pending_calls_ = g_cancellable_new();
+  // The first call into WebKit starts the web engine, which would hold back the window's first
+  // frame: the view waits for it, and what is asked of the view meanwhile with it.
+  if (auto owner = area_.lock()) {
+    owner->WhenDrawn(this, [this] { MakeView(); });
+  } else {
+    MakeView();
+  }
+}
+
+void WebKitBrowserView::MakeContent() {
   content_ = webkit_user_content_manager_new();
   WebKitUserStyleSheet* sheet =
       webkit_user_style_sheet_new(kNoScrollBars, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
@@ -119,8 +141,13 @@ WebKitBrowserView::WebKitBrowserView(std::weak_ptr<ClientArea> area, const WebVi
                    G_CALLBACK(OnRelayMessage), this);
   webkit_user_content_manager_register_script_message_handler_with_reply(content_, kRelayHandler,
                                                                          kRelayWorld);
+  if (bridge_ != nullptr) AddBridgeScripts();
+}
 
+void WebKitBrowserView::MakeView() {
+  MakeContent();
   view_ = GTK_WIDGET(g_object_ref_sink(webkit_web_view_new_with_user_content_manager(content_)));
+  PaintOnTheCpuWithoutAGpu(WEBKIT_WEB_VIEW(view_));
   g_signal_connect(view_, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
   g_signal_connect(view_, "create", G_CALLBACK(OnCreate), this);
@@ -133,27 +160,38 @@ WebKitBrowserView::WebKitBrowserView(std::weak_ptr<ClientArea> area, const WebVi
   g_signal_connect(view_, "drag-leave", G_CALLBACK(OnDragLeave), this);
   g_signal_connect(view_, "destroy", G_CALLBACK(OnWidgetDestroyed), this);
   CancelDownloadsOf(webkit_web_view_get_context(WEBKIT_WEB_VIEW(view_)));
-  pending_calls_ = g_cancellable_new();
   Place();
+  if (focus_waiting_) Focus();
+  if (!waiting_address_.empty()) Navigate(std::exchange(waiting_address_, {}));
 }
 
 WebKitBrowserView::~WebKitBrowserView() {
   bridge_ = nullptr;
+  if (content_ != nullptr) ForgetContent();
+  g_cancellable_cancel(pending_calls_);
+  g_object_unref(pending_calls_);
+  const std::shared_ptr<ClientArea> area = area_.lock();
+  if (area) area->StopWaiting(this);
+  if (view_ != nullptr) ForgetView(area.get());
+  if (content_ != nullptr) g_object_unref(content_);
+}
+
+void WebKitBrowserView::ForgetContent() {
   g_signal_handlers_disconnect_by_data(content_, this);
-  g_signal_handlers_disconnect_by_data(view_, this);
   webkit_user_content_manager_unregister_script_message_handler_in_world(content_, kRelayHandler,
                                                                          kRelayWorld);
   RemoveBridgeScripts();
   RemoveScript(content_, frame_script_);
-  g_cancellable_cancel(pending_calls_);
-  g_object_unref(pending_calls_);
-  if (auto area = area_.lock()) area->Forget(view_);
+}
+
+void WebKitBrowserView::ForgetView(ClientArea* area) {
+  g_signal_handlers_disconnect_by_data(view_, this);
+  if (area != nullptr) area->Forget(view_);
   if (view_destroyed_) {
     g_object_unref(view_);
   } else {
     DestroyWidgetWhenIdle(view_);
   }
-  g_object_unref(content_);
 }
 
 // The right button is offered to the owner before the page sees it.
@@ -185,11 +223,22 @@ void WebKitBrowserView::OnDragLeave(GtkWidget* view, GdkDragContext* context, un
   if (FromOutside(view, context)) g_signal_stop_emission_by_name(view, "drag-leave");
 }
 
+// The view joins its window when it is first shown: hidden inside a window already on screen,
+// it would lay its page out at the window's size, where the owner gave it none.
 void WebKitBrowserView::Place() {
+  if (view_ == nullptr) return;
+  placed_ = placed_ || (redraw_ && !bounds_.Empty());
+  if (!placed_) return;
   if (auto area = area_.lock()) area->Place(view_, bounds_, redraw_);
 }
 
+// Until the view is made, only the last address counts: a later load would replace an earlier
+// one as it started anyway.
 void WebKitBrowserView::Navigate(const std::string& url) {
+  if (view_ == nullptr) {
+    waiting_address_ = url;
+    return;
+  }
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view_), url.c_str());
 }
 
@@ -215,20 +264,25 @@ void WebKitBrowserView::SetBridge(ScriptBridge* bridge, const TrustedHost& trust
   bridge_ = nullptr;
   trusted_.reset();
   if (bridge == nullptr || trusted.host.empty()) return;
-  const std::vector<std::string> patterns = AllowListPatterns(trusted);
+  bridge_ = bridge;
+  trusted_ = trusted;
+  if (content_ != nullptr) AddBridgeScripts();
+}
+
+void WebKitBrowserView::AddBridgeScripts() {
+  const std::vector<std::string> patterns = AllowListPatterns(*trusted_);
   std::vector<const char*> allow_list;
   for (const std::string& pattern : patterns) allow_list.push_back(pattern.c_str());
   allow_list.push_back(nullptr);
   page_bridge_script_ =
-      AddScript(content_, PageBridgeScript(trusted, bridge->MemberNames()), allow_list.data());
+      AddScript(content_, PageBridgeScript(*trusted_, bridge_->MemberNames()), allow_list.data());
   call_relay_script_ =
-      AddScript(content_, CallRelayScript(trusted), allow_list.data(), kRelayWorld);
-  bridge_ = bridge;
-  trusted_ = trusted;
+      AddScript(content_, CallRelayScript(*trusted_), allow_list.data(), kRelayWorld);
 }
 
 void WebKitBrowserView::CallPageFunction(const std::string& function,
                                          const std::vector<std::string>& arguments) {
+  if (view_ == nullptr) return;
   const gchar* uri = webkit_web_view_get_uri(WEBKIT_WEB_VIEW(view_));
   if (!trusted_ || uri == nullptr || !IsTrustedDocument(uri, *trusted_)) return;
   GVariantBuilder list;
@@ -250,7 +304,10 @@ void WebKitBrowserView::CallPageFunction(const std::string& function,
                                                  pending_calls_, FinishPageCall, nullptr);
 }
 
-void WebKitBrowserView::Focus() { gtk_widget_grab_focus(view_); }
+void WebKitBrowserView::Focus() {
+  focus_waiting_ = view_ == nullptr;
+  if (view_ != nullptr) gtk_widget_grab_focus(view_);
+}
 
 int WebKitBrowserView::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, int type,
                                       void* self) {

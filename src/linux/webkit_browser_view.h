@@ -45,6 +45,10 @@ bool FocusIsInWebView(GtkWindow* window);
 // Nothing is downloaded: a response WebKit would save is refused, and the main frame's goes to
 // the owner as a new window would.
 //
+// The view itself is made once its window has put its first frame on the screen (see
+// ClientArea::WhenDrawn): the first view starts the web engine, which costs the window more
+// than its own picture does. What is asked of it meanwhile waits for it.
+//
 // Main frame or not: WebKitGTK's navigation decision names no frame (its frame name is that of
 // a link's target), so every navigation is reported as the main frame's. Document completion
 // and responses are told exactly.
@@ -79,15 +83,23 @@ class WebKitBrowserView final : public WebView {
                             void* self);
   bool OnResponse(WebKitResponsePolicyDecision* decision);
   static void OnWidgetDestroyed(GtkWidget*, void* self);
+  void MakeContent();
+  void MakeView();
+  void ForgetContent();
+  void ForgetView(ClientArea* area);
+  void AddBridgeScripts();
   void Place();
   void RemoveBridgeScripts();
 
   std::weak_ptr<ClientArea> area_;
   WebViewEvents& events_;
   const bool silent_;
-  WebKitUserContentManager* content_ = nullptr;
-  GtkWidget* view_ = nullptr;
-  bool view_destroyed_ = false;  // with its window
+  WebKitUserContentManager* content_ = nullptr;  // made with the view
+  GtkWidget* view_ = nullptr;                    // made once the window has shown its first frame
+  bool view_destroyed_ = false;                  // with its window
+  std::string waiting_address_;                  // asked for before the view was made
+  bool focus_waiting_ = false;
+  bool placed_ = false;  // in its window, once first shown
   GCancellable* pending_calls_ = nullptr;
   WebKitUserScript* frame_script_ = nullptr;
   WebKitUserScript* page_bridge_script_ = nullptr;

@@ -211,5 +211,35 @@ TEST_F(SkinnedWindowTest, DragMovesTheWindowAsTheCoreHoldsIt) {
   EXPECT_EQ(events.mouse.back().action, MouseAction::kMove);
 }
 
+// The loop is busy (the web engine starting, say) while the player presses on the window and
+// drags: the press and the moves wait in the queue, and once handled the window follows the
+// pointer from where the button went down; the button's release then ends the move.
+TEST_F(SkinnedWindowTest, DragBegunWhileTheLoopIsBusyFollowsThePointerFromThePress) {
+  RecordingWindow events;
+  std::unique_ptr<Window> window;
+  events.mouse_hook = [&](const platform::MouseEvent& event) {
+    if (event.action == MouseAction::kDown) window->BeginMoveOrResize(kHtCaption);
+  };
+  window = ShowSkinned(events, {400, 300});
+  const XWindowId id = AwaitWindow("launcher");
+  ASSERT_NE(id, 0u);
+  ASSERT_EQ(AwaitPixel({500, 375}, kRed), kRed);
+  ASSERT_TRUE(Session().MovePointer(500, 375));
+  ASSERT_TRUE(PumpUntil([&] { return !events.mouse.empty(); }));
+
+  // Nothing is pumped from the press to the last move.
+  ASSERT_TRUE(Session().Press(1));
+  ASSERT_TRUE(Session().MovePointer(450, 345));
+  ASSERT_TRUE(Session().MovePointer(300, 275));
+  const XRect followed = {200, 200, kSkinWidth, kSkinHeight};
+  EXPECT_TRUE(PumpUntil([&] { return Session().Frame(id) == followed; }))
+      << Session().Frame(id)->x << "," << Session().Frame(id)->y;
+
+  ASSERT_TRUE(Session().Release(1));
+  ASSERT_TRUE(Session().MovePointer(320, 290));
+  PumpFor(300ms);
+  EXPECT_EQ(Session().Frame(id), followed) << "the move went on after the button's release";
+}
+
 }  // namespace
 }  // namespace launcher::testing

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace launcher::platform::linux_backend {
+
+// Whether the machine offers a GPU for rendering: a DRM render node (renderD*) in `dri_folder`.
+// Without one, GL is Mesa's software rasteriser.
+bool HasGpuRenderNode(const std::string& dri_folder = "/dev/dri");
+
+}  // namespace launcher::platform::linux_backend
