@@ -20,4 +20,9 @@ bool HasGpuRenderNode(const std::string& dri_folder) {
   return found;
 }
 
+bool MachineHasGpu() {
+  static const bool has_gpu = HasGpuRenderNode("/dev/dri");
+  return has_gpu;
+}
+
 }  // namespace launcher::platform::linux_backend

@@ -17,7 +17,7 @@ constexpr char kGdkGlVariable[] = "GDK_GL";
 // The setting is GDK's own, read as GTK starts, and goes again afterwards, so that nothing the
 // client starts (the player's browser) inherits it.
 bool DisableGdkGlWithoutAGpu() {
-  if (HasGpuRenderNode() || g_getenv(kGdkGlVariable) != nullptr) return false;
+  if (MachineHasGpu() || g_getenv(kGdkGlVariable) != nullptr) return false;
   return g_setenv(kGdkGlVariable, "disable", FALSE) != FALSE;
 }
 

@@ -80,8 +80,7 @@ void CancelDownloadsOf(WebKitWebContext* context) {
 // process a second of its start and memory besides, where WebKit's own painting on the CPU
 // costs neither.
 void PaintOnTheCpuWithoutAGpu(WebKitWebView* view) {
-  static const bool has_gpu = HasGpuRenderNode();
-  if (has_gpu) return;
+  if (MachineHasGpu()) return;
   webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view),
                                                    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 }

@@ -11,7 +11,7 @@ namespace launcher::testing {
 namespace {
 
 TEST(GdkGlTest, WithoutAGpuGdkOffersNoGlAndTheEnvironmentKeepsNoSignOfIt) {
-  if (platform::linux_backend::HasGpuRenderNode()) GTEST_SKIP() << "this machine has a GPU";
+  if (platform::linux_backend::MachineHasGpu()) GTEST_SKIP() << "this machine has a GPU";
   ASSERT_TRUE(platform::linux_backend::InitGtkOnX11());
   EXPECT_EQ(g_getenv("GDK_GL"), nullptr);
 
