@@ -1,7 +1,5 @@
 #include "linux/webkit_browser_view.h"
 
-#include <webkit2/webkit2.h>
-
 #include <string>
 #include <utility>
 
@@ -11,6 +9,7 @@
 #include "linux/gpu_presence.h"
 #include "linux/gtk_support.h"
 #include "linux/signal_scope.h"
+#include "linux/webkit_library.h"
 
 namespace launcher::platform::linux_backend {
 
@@ -108,6 +107,7 @@ bool FromOutside(GtkWidget* view, GdkDragContext* context) {
 }  // namespace
 
 bool FocusIsInWebView(GtkWindow* window) {
+  if (!WebKitLoaded()) return false;
   GtkWidget* focus = gtk_window_get_focus(window);
   return focus != nullptr && gtk_widget_get_ancestor(focus, WEBKIT_TYPE_WEB_VIEW) != nullptr;
 }
@@ -144,6 +144,7 @@ void WebKitBrowserView::MakeContent() {
 }
 
 void WebKitBrowserView::MakeView() {
+  if (!LoadWebKit()) return;
   MakeContent();
   view_ = GTK_WIDGET(g_object_ref_sink(webkit_web_view_new_with_user_content_manager(content_)));
   PaintOnTheCpuWithoutAGpu(WEBKIT_WEB_VIEW(view_));

@@ -1,8 +1,8 @@
 #include "linux/webkit_url_cache.h"
 
-#include <webkit2/webkit2.h>
-
 #include <memory>
+
+#include "linux/webkit_library.h"
 
 namespace launcher::platform::linux_backend {
 
@@ -17,6 +17,7 @@ struct ClearState {
 }  // namespace
 
 void WebKitUrlCache::Clear() {
+  if (!LoadWebKit()) return;
   WebKitWebsiteDataManager* manager =
       webkit_web_context_get_website_data_manager(webkit_web_context_get_default());
   auto state = std::make_shared<ClearState>();
