@@ -34,6 +34,25 @@ void AddWaylandSession(const XvfbDisplay& display,
   environment["GDK_BACKEND"] = std::nullopt;
 }
 
+// The program a process runs; empty when the process has gone or is not ours to read.
+fs::path ProgramOf(const fs::path& process) {
+  std::error_code error;
+  fs::path program = fs::read_symlink(process / "exe", error);
+  return error ? fs::path() : program;
+}
+
+// The parent's id comes after the command's name, which is in parentheses and may hold any.
+std::string ParentOf(const fs::path& process) {
+  const std::string line = ReadFileText(process / "stat");
+  const size_t name_end = line.rfind(')');
+  if (name_end == std::string::npos) return {};
+  std::istringstream fields(line.substr(name_end + 1));
+  std::string state;
+  std::string parent;
+  fields >> state >> parent;
+  return parent;
+}
+
 }  // namespace
 
 Pixels Region(const Screenshot& shot, const XRect& rect) {
@@ -304,11 +323,20 @@ std::vector<int> ClientE2eTest::ClientPids() const {
   const fs::path client = temp_ / "launcher";
   std::vector<int> pids;
   for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
-    std::error_code error;
-    const fs::path program = fs::read_symlink(entry.path() / "exe", error);
-    if (!error && program == client) pids.push_back(std::stoi(entry.path().filename()));
+    if (ProgramOf(entry.path()) == client) pids.push_back(std::stoi(entry.path().filename()));
   }
   return pids;
+}
+
+int ClientE2eTest::ClientProcesses() const {
+  const fs::path client = temp_ / "launcher";
+  int clients = 0;
+  for (const int pid : ClientPids()) {
+    const std::string parent = ParentOf(fs::path("/proc") / std::to_string(pid));
+    // A process gone meanwhile is no longer counted.
+    if (!parent.empty() && ProgramOf(fs::path("/proc") / parent) != client) ++clients;
+  }
+  return clients;
 }
 
 void ClientE2eTest::EndClients() const {

@@ -152,8 +152,11 @@ class ClientE2eTest : public ::testing::Test {
   bool EndsCleanly() const;
   bool StillRunning() const;
   // How many processes run the packed client now, this test's own start included while it
-  // lives: a relaunch is started before the process that asks for it ends.
-  int ClientProcesses() const { return static_cast<int>(ClientPids().size()); }
+  // lives: a relaunch is started before the process that asks for it ends. A client's child
+  // between its fork and its exec (WebKit starting a helper) runs the client's program too, but
+  // is no client.
+  int ClientProcesses() const;
+  // Every process running the packed client's program, such children included.
   std::vector<int> ClientPids() const;
   // Kills every process of the packed client that is still running.
   void EndClients() const;
